@@ -1,0 +1,61 @@
+// Pictures in memory and on the GPU, the cache of those that come from files, and the frames of the sprite sheets.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Callback.h"
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+/// Plain pixels, which any thread may decode, scale and encode.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  ///< Straight alpha, top row first.
+
+    /// Knows the format by its content. Nothing for a damaged picture or one of absurd size or shape.
+    static std::optional<Image> decode(std::string_view bytes);
+    Image scaled(int newWidth, int newHeight) const;
+    std::string encodePng() const;
+    Color pixel(int x, int y) const;
+};
+
+/// Goes to the GPU when it is first drawn, so a game without a window never needs GL.
+class Texture : public Object {
+public:
+    static Texture* create(Image image, float pixelsPerPoint = 1);
+
+    /// In points.
+    Size getSize() const;
+};
+
+namespace textures {
+
+/// Null when the file is no picture. Assets have two pixels to the point, other files one.
+Texture* load(const std::string& path);
+/// Decodes on a worker; the callback gets null on failure.
+void loadAsync(const std::string& path, Callback<Texture*> done);
+/// For a file that has changed.
+void forget(const std::string& path);
+/// Beyond this the textures that nothing uses go, the longest unused first.
+void setBudget(std::size_t bytes);
+
+}  // namespace textures
+
+struct SpriteFrame {
+    Ref<Texture> texture;
+    Rect rect;  ///< In points from the texture's upper-left corner.
+};
+
+namespace spriteFrames {
+
+bool addSheet(const std::string& plistPath);
+const SpriteFrame* find(const std::string& name);
+
+}  // namespace spriteFrames
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// Runs the one scene. The host owns the window and the clock, and calls step() and draw() for each frame.
+#pragma once
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Scene;
+
+class Director {
+public:
+    static Director& shared();
+
+    /// The drawable area in pixels. The design area fills it as far as its shape allows, between black bars.
+    void setFrameSize(Size pixels);
+    Size getFrameSize() const;
+    void setDesignSize(Size points);
+    /// The design size; the frame size until one is set.
+    Size getWinSize() const;
+    /// From pixels below the frame's upper-left corner to design points, and back.
+    Point frameToDesign(Point pixels) const;
+    Point designToFrame(Point points) const;
+
+    void setDisplayStats(bool shown);
+    bool isDisplayStats() const;
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const;
+
+    /// The first scene enters at once.
+    void runWithScene(Scene* scene);
+    /// At the start of the next frame the old scene leaves the tree, and then the new one enters.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const;
+
+    /// Stops timers and actions. Posted work is still delivered.
+    void pause();
+    void resume();
+    bool isPaused() const;
+
+    /// One frame, `seconds` after the last: scene change, posted work, actions, timers, then the release of what the
+    /// frame dropped. While music plays the time is steered toward the audio clock.
+    void step(double seconds);
+    /// Draws the scene into the current GL context, or only gathers the batches when there is none.
+    void draw();
+
+    /// Takes the scene down and returns every part of the engine to its first state.
+    void shutDown();
+};
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+// A place in the scene tree, with its children, actions and timers.
+#pragma once
+
+#include <vector>
+
+#include "engine/action/Action.h"
+#include "engine/core/Callback.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Renderer;
+
+class Node : public Object {
+public:
+    static constexpr int kNoTag = -1;
+
+    static Node* create() { return make<Node>(); }
+    ~Node() override;
+
+    /// Children draw by z-order, then in order of adding; negative ones behind their parent. Null is ignored.
+    void addChild(Node* child);
+    void addChild(Node* child, int zOrder);
+    void addChild(Node* child, int zOrder, int tag);
+    /// Ends the actions, timers and registrations of the whole branch, which lives on to the end of the frame.
+    void removeFromParent();
+    void removeChildByTag(int tag);
+    void removeAllChildren();
+    Node* getChildByTag(int tag) const;
+    const std::vector<Ref<Node>>& getChildren() const { return children_; }
+    Node* getParent() const { return parent_; }
+    /// Whether it is part of the running scene.
+    bool isRunning() const { return running_; }
+
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+    void setZOrder(int zOrder);
+    int getZOrder() const { return zOrder_; }
+
+    virtual void setPosition(Point position) { position_ = position; }
+    Point getPosition() const { return position_; }
+    void setPositionX(float x) { setPosition({x, position_.y}); }
+    void setPositionY(float y) { setPosition({position_.x, y}); }
+    virtual void setAnchorPoint(Point anchor) { anchor_ = anchor; }
+    Point getAnchorPoint() const { return anchor_; }
+    virtual void setContentSize(Size size) { size_ = size; }
+    virtual Size getContentSize() const { return size_; }
+    void setScale(float scale) { scaleX_ = scaleY_ = scale; }
+    void setScaleX(float scale) { scaleX_ = scale; }
+    void setScaleY(float scale) { scaleY_ = scale; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    /// Clockwise degrees.
+    virtual void setRotation(float degrees) { rotation_ = degrees; }
+    float getRotation() const { return rotation_; }
+    /// Leans the top to the right, before the scale applies.
+    void setSkewX(float degrees) { skewX_ = degrees; }
+    float getSkewX() const { return skewX_; }
+    /// Turns the node about the level line through its anchor, lower edge toward the viewer, in true perspective.
+    void setTilt(float degrees) { tilt_ = degrees; }
+    float getTilt() const { return tilt_; }
+
+    void setVisible(bool visible) { visible_ = visible; }
+    bool isVisible() const { return visible_; }
+    /// Visible, like all its ancestors.
+    bool isShown() const;
+    /// Neither opacity (clamped to 0..255) nor colour (alpha unused) passes to children.
+    virtual void setOpacity(int opacity);
+    int getOpacity() const { return opacity_; }
+    virtual void setColor(Color color) { color_ = color; }
+    Color getColor() const { return color_; }
+
+    /// These leave a tilt out of account.
+    Point toWorld(Point local) const;
+    Point toLocal(Point world) const;
+    /// The content's box in the parent's coordinates, and in the window's.
+    Rect getBoundingBox() const;
+    Rect getWorldBox() const;
+    /// Whether a touch there falls on the content: the node is shown and no ancestor clips the point away.
+    bool hitTest(Point world) const;
+
+    /// The action starts once the node is in the running scene.
+    void runAction(const Action& action);
+    void stopAllActions();
+    bool hasActions() const;
+
+    /// Fires at most once a frame, with the seconds since it last fired. Scheduling it again only sets the interval.
+    void schedule(Callback<float> callback, float interval = 0);
+    void unschedule(const Callback<float>& callback);
+    void unscheduleAll();
+
+    /// Holds this node's own actions and timers, not those of its children.
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+
+protected:
+    /// The node has joined the running scene; its children follow. An override calls its base.
+    virtual void onEnter() {}
+    /// The node has left the running scene, after its children. The whole branch is still alive, and every node of it
+    /// already reports that it is not running. An override calls its base.
+    virtual void onExit() {}
+    /// Draws the node's own content, in its own coordinates.
+    virtual void draw(Renderer&) {}
+
+    void setClipsChildren(bool clips) { clipsChildren_ = clips; }
+    /// Makes the position that of the lower-left corner; scale and rotation still go about the anchor.
+    void setStandsByCorner(bool byCorner) { standsByCorner_ = byCorner; }
+
+private:
+    Node* parent_ = nullptr;
+    std::vector<Ref<Node>> children_;
+    int tag_ = kNoTag;
+    int zOrder_ = 0;
+
+    Point position_;
+    Point anchor_;
+    Size size_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0, skewX_ = 0, tilt_ = 0;
+    Color color_;
+    int opacity_ = 255;
+
+    bool visible_ = true;
+    bool running_ = false;
+    bool paused_ = false;
+    bool clipsChildren_ = false;
+    bool standsByCorner_ = false;
+};
+
+/// The window-sized root of a tree.
+class Scene : public Node {
+public:
+    static Scene* create() { return make<Scene>(); }
+    /// A scene that holds one node.
+    static Scene* with(Node* content);
+    Scene();
+};
+
+}  // namespace engine

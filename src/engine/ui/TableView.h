@@ -1,0 +1,40 @@
+// A scrolling list of which only the visible cells exist. It runs left to right or top down.
+#pragma once
+
+#include "engine/ui/ScrollView.h"
+
+namespace engine {
+
+class TableView;
+
+/// Stands by its lower-left corner.
+class TableCell : public Node {
+public:
+    static TableCell* create() { return make<TableCell>(); }
+    int getIndex() const;
+};
+
+class TableSource {
+public:
+    virtual ~TableSource() = default;
+    virtual int numberOfCells(TableView* table) = 0;
+    virtual Size cellSize(TableView* table, int index) = 0;
+    virtual TableCell* cellAtIndex(TableView* table, int index) = 0;
+    /// A tap that was no drag.
+    virtual void cellTouched(TableView*, TableCell*) {}
+};
+
+class TableView : public ScrollView {
+public:
+    /// Asks the source for nothing before the first reloadData() or its entering the scene.
+    static TableView* create(TableSource* source, Size viewSize, ScrollDirection direction);
+
+    /// Asks for every cell again, and rests at the start of the list.
+    void reloadData();
+    /// A cell that has scrolled out, to be emptied and filled again; null when there is none.
+    TableCell* dequeueCell();
+    /// Null while that cell is out of view.
+    TableCell* visibleCell(int index) const;
+};
+
+}  // namespace engine
