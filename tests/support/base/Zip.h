@@ -1,0 +1,21 @@
+// Makes zip archives, such as .osz beatmap sets.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace support {
+
+struct ZipEntry {
+    std::string name;  ///< Stored as it is, however unsafe. A folder ends in "/".
+    std::string bytes;
+};
+
+/// Makes the folders on the way. Throws when the archive cannot be written.
+void writeZip(const std::filesystem::path& path, const std::vector<ZipEntry>& entries);
+
+/// The archive as bytes, to serve or to damage.
+std::string zipBytes(const std::vector<ZipEntry>& entries);
+
+}  // namespace support
