@@ -1,15 +1,18 @@
 // A place in the scene tree, with its children, actions and timers.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/action/Action.h"
+#include "engine/core/Affine.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 
+class Activity;
 class Renderer;
 
 class Node : public Object {
@@ -71,7 +74,10 @@ public:
     virtual void setColor(Color color) { color_ = color; }
     Color getColor() const { return color_; }
 
-    /// These leave a tilt out of account.
+    /// From its own coordinates to its parent's: about the anchor the skew, then the scale, then the rotation.
+    /// This and the conversions below leave a tilt out of account.
+    Affine localTransform() const;
+    Affine worldTransform() const;
     Point toWorld(Point local) const;
     Point toLocal(Point world) const;
     /// The content's box in the parent's coordinates, and in the window's.
@@ -79,6 +85,8 @@ public:
     Rect getWorldBox() const;
     /// Whether a touch there falls on the content: the node is shown and no ancestor clips the point away.
     bool hitTest(Point world) const;
+    /// Whether an ancestor that clips its children leaves the point out.
+    bool isClippedAt(Point world) const;
 
     /// The action starts once the node is in the running scene.
     void runAction(const Action& action);
@@ -109,8 +117,23 @@ protected:
     void setStandsByCorner(bool byCorner) { standsByCorner_ = byCorner; }
 
 private:
+    friend class Director;
+    friend class Renderer;
+
+    void insertByZOrder(Ref<Node> child);
+    /// Hands the child over to the end of the frame.
+    void unlink(Node* child);
+    void enterBranch();
+    void leaveBranch();
+    void markStopped();
+    void exitBranch();
+    /// Drops the actions, timers and observers of the branch.
+    void silenceBranch();
+    Activity& activity();
+
     Node* parent_ = nullptr;
-    std::vector<Ref<Node>> children_;
+    std::vector<Ref<Node>> children_;     ///< In drawing order.
+    std::shared_ptr<Activity> activity_;  ///< Made for the first action or timer.
     int tag_ = kNoTag;
     int zOrder_ = 0;
 
@@ -124,6 +147,7 @@ private:
 
     bool visible_ = true;
     bool running_ = false;
+    bool exitPending_ = false;  ///< It has had onEnter() and not yet onExit().
     bool paused_ = false;
     bool clipsChildren_ = false;
     bool standsByCorner_ = false;
