@@ -2,14 +2,12 @@
 
 #include <vector>
 
+#include "engine/core/Immortal.h"
+
 namespace engine {
 namespace {
 
-std::vector<Ref<Object>>& frameObjects() {
-    // Never destroyed: global records may still let go of nodes while the process exits.
-    static auto& objects = *new std::vector<Ref<Object>>;
-    return objects;
-}
+struct FrameObjects : std::vector<Ref<Object>> {};
 
 }  // namespace
 
@@ -21,12 +19,12 @@ void Object::release() {
 }
 
 void keepUntilFrameEnd(Object* object) {
-    frameObjects().emplace_back(object);
+    immortal<FrameObjects>().emplace_back(object);
 }
 
 void releaseFrameObjects() {
-    // A destructor may add more.
-    while (!frameObjects().empty()) std::exchange(frameObjects(), {}).clear();
+    auto& objects = immortal<FrameObjects>();
+    while (!objects.empty()) std::exchange(objects, {}).clear();  // A destructor may add more.
 }
 
 }  // namespace engine
