@@ -1,0 +1,91 @@
+#include <gmock/gmock.h>
+
+#include <thread>
+
+#include "engine/core/MainThread.h"
+#include "engine/net/Bridge.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/Transfer.h"
+#include "support/base/ScriptedServer.h"
+
+using namespace engine;
+using support::ScriptedServer;
+using testing::ElementsAre;
+
+TEST(Transfer, RefusesWhatIsNoWholeAnswerFromATrustedWebServer) {
+    ScriptedServer web;
+    ScriptedServer untrusted(ScriptedServer::Scheme::Https);
+    untrusted.on("/", {.body = "secret"});
+    web.on("/ok", {.body = "fine"});
+    web.on("/moved", ScriptedServer::redirectTo(web.url("/ok")));
+    web.on("/local", ScriptedServer::redirectTo("file:///etc/passwd"));
+    web.on("/cut", {.body = std::string(1000, 'x'), .cutAfterBytes = 10});
+
+    EXPECT_EQ(perform({.url = web.url("/moved")}).body, "fine");
+    for (const auto& url : {std::string("file:///etc/passwd"), web.url("/local"), web.url("/cut"), untrusted.url("/"),
+                            support::refusedUrl()}) {
+        const auto result = perform({.url = url});
+        EXPECT_FALSE(result.completed) << url;
+        EXPECT_EQ(result.status, -1) << url;
+        EXPECT_EQ(result.body, "") << url;
+    }
+}
+
+TEST(HttpClient, AnswersPostsInOrderPastAHeldGetAndKeepsTheTargetAlive) {
+    ScriptedServer web;
+    web.on("/picture", {.held = true});
+    web.respond("/echo", [](const auto& request) { return ScriptedServer::Reply{.body = request.body}; });
+
+    std::vector<std::string> answers;
+    const Weak<Object> target = make<Object>();
+    const auto send = [&](HttpRequestType type, const std::string& path, const std::string& body) {
+        auto* request = make<HttpRequest>();
+        request->requestType = type;
+        request->url = web.url(path);
+        request->requestData = body;
+        request->callback = {target, [&](const HttpResponse& answer) {
+                                 answers.push_back(answer.success ? answer.body : std::to_string(answer.status));
+                             }};
+        http::send(request);
+    };
+    send(HttpRequestType::Get, "/picture", "");
+    send(HttpRequestType::Post, "/echo", "start");
+    send(HttpRequestType::Post, "/missing", "");
+    send(HttpRequestType::Post, "/echo", "result");
+    releaseFrameObjects();
+
+    while (http::pendingCount() > 1) {
+        std::this_thread::yield();
+        mainThread::drain();
+    }
+    EXPECT_THAT(answers, ElementsAre("start", "404", "result"));
+
+    http::shutDown();
+    mainThread::drain();
+    EXPECT_EQ(answers.size(), 3u);
+    EXPECT_EQ(target.get(), nullptr);
+}
+
+TEST(Bridge, WritesCompactAsciiAndHandsAnswersOverAsTexts) {
+    const Dictionary params{{"MSG", "한"}};
+    EXPECT_EQ(bridge::compose("call", &params),
+              R"({"calling_method_name":"call","calling_method_params":{"MSG":"\ud55c"}})");
+
+    std::vector<std::string> seen;
+    bridge::addReceiver("group", "ask", {make<Object>(), [&](const Dictionary* answer) {
+                                             for (const auto& [key, value] : *answer) {
+                                                 seen.push_back(key + "=" + value.asString());
+                                             }
+                                         }});
+    releaseFrameObjects();
+    bridge::deliver("{broken");
+    bridge::deliver(std::string(5000, '['));
+    bridge::deliver(R"({"calling_method_name":"other","calling_method_params":{"a":"x"}})");
+    bridge::deliver(
+        R"({"calling_method_name":"ask","calling_method_params":{"a":7,"b":true,"c":null,"d":1.23456789}})");
+    EXPECT_THAT(seen, ElementsAre());
+
+    mainThread::drain();
+    EXPECT_THAT(seen, ElementsAre("a=7", "b=1", "d=1.23457"));
+    bridge::shutDown();
+}
