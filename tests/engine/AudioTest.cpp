@@ -62,8 +62,7 @@ TEST_F(Audio, AnUntaggedVbrSongHasItsTrueLengthAndSoundsWhereItsPositionSays) {
     EXPECT_EQ(listen(0.1), 0);
     audio::resumeMusic();
     audio::setMusicVolume(7);
-    listen(0.05);  // An abrupt start overshoots.
-    EXPECT_NEAR(listen(0.05), 0.49, 0.05);
+    EXPECT_NEAR(listen(0.1), 0.49, 0.05);
     EXPECT_NEAR(audio::musicPosition(), 8.6, 1e-6);
 }
 

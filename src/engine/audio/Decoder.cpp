@@ -11,6 +11,8 @@ namespace {
 
 constexpr long kLowestRate = 4000, kHighestRate = 384000;
 constexpr long kLongestSeconds = 24 * 3600;
+/// An mp3 frame borrows bits from earlier ones. At low bit rates a seek must decode this many first, or it stutters.
+constexpr long kReservoirFrames = 16;
 
 class Mp3Decoder final : public Decoder {
 public:
@@ -18,6 +20,7 @@ public:
         mpg123_handle* mp3 = handle_.get();
         if (!mp3) return;
         mpg123_param(mp3, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_FLOAT | MPG123_FORCE_STEREO, 0);
+        mpg123_param(mp3, MPG123_PREFRAMES, kReservoirFrames, 0);
         mpg123_replace_reader_handle(
             mp3,
             [](void* self, void* into, std::size_t count) {
