@@ -1,0 +1,66 @@
+// Shows pictures from the web through a file cache, and hands thumbnail jobs to a worker thread. One loader serves one
+// picture, and need not be kept:
+//     RemoteImage::create()->requestImage(0, box, url, 80, fileName);
+#pragma once
+
+#include <set>
+#include <string>
+#include <thread>
+
+#include "app/MusicInfo.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Layer.h"
+
+class RemoteImageDelegate {
+public:
+    virtual ~RemoteImageDelegate() = default;
+    /// Runs on the loader's worker thread, so it touches no node and no global.
+    virtual void responseZipImage(const MusicInfo& /*set*/) {}
+};
+
+class RemoteImage : public engine::Layer {
+public:
+    static RemoteImage* create() { return engine::make<RemoteImage>(); }
+    ~RemoteImage() override;
+
+    /// Adds the picture to the centre of the target, `width` points wide. `fileName` is any text that tells it from
+    /// other pictures.
+    void requestImage(int logTag, engine::Node* target, const std::string& url, float width,
+                      const std::string& fileName);
+    /// Covers the whole target with it, cropped.
+    void requestImageRecommend(int logTag, engine::Node* target, const std::string& url, const std::string& fileName);
+
+    /// Calls the delegate's responseZipImage() on a worker thread.
+    void requestZipImage(const MusicInfo& set);
+    /// Waits for that call to end, as the destructor does. A delegate calls it before it goes.
+    void waitForWorker();
+
+    /// Deletes the files and empty folders directly inside a folder, but for the spared names.
+    static void removeFolder(const std::string& path, const std::set<std::string>& spared = {});
+
+    // Nothing in the game uses these three.
+    static bool removeFile(const std::string& path);
+    static RemoteImage* getShared();
+    static bool createZipImageFile(const RemoteImage* loader);
+
+    RemoteImageDelegate* delegate = nullptr;
+
+private:
+    enum class Fit { Width, Cover };
+    using AnswerHandler = void (RemoteImage::*)(const engine::HttpResponse&);
+
+    void request(const std::string& url, Fit fit, AnswerHandler handler);
+    void responseImage(const engine::HttpResponse& answer);
+    void responseImageRecommend(const engine::HttpResponse& answer);
+    bool store(const engine::HttpResponse& answer) const;
+    void place(const std::string& path, Fit fit);
+    void updateZipImage();
+
+    std::thread worker_;
+    MusicInfo musicInfo_;
+    engine::Ref<engine::Node> target_;
+    engine::Size targetSize_;
+    float width_ = 0;
+    std::string fileName_;
+    int logTag_ = 0;
+};
