@@ -1,0 +1,103 @@
+// The data hub, an invisible layer under the menus. It loads the settings and runs the start-up chain with the
+// platform, and then keeps the music and play clock, the score caches, the downloads and the thumbnails going.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "app/MusicInfo.h"
+#include "engine/core/Value.h"
+#include "engine/scene/Layer.h"
+#include "library/QNAssetsManager.h"
+#include "widgets/RemoteImage.h"
+
+struct ServerResult;
+
+class DataFuncDelegate {
+public:
+    virtual ~DataFuncDelegate() = default;
+    /// With each answer about the banner.
+    virtual void initMainView() {}
+    /// Shortly after a download has started or ended.
+    virtual void musicDownloadStatusChange() {}
+    /// With each tick of a play's clock.
+    virtual void updateNote(float /*seconds*/) {}
+    virtual void setSubMusicList(const MusicInfo&) {}
+    /// A song has started.
+    virtual void reloadMusicList() {}
+    virtual void resumeGame() {}
+    /// With TAG_LOGOUT_FACEBOOK when the platform has signed the player out.
+    virtual void btnAlertClick(engine::Node* /*button*/) {}
+};
+
+class DataFunc : public engine::Layer, public QNAssetsManagerDelegateProtocol, public RemoteImageDelegate {
+public:
+    /// The interval at which the hub schedules updateBackgroundMusic.
+    static constexpr float kMusicTick = 0.01f;
+
+    static DataFunc* create() { return engine::make<DataFunc>(); }
+    static engine::Scene* scene();
+    /// Loads every stored setting and makes a new user record.
+    DataFunc();
+    ~DataFunc() override;
+    /// Loads the language pack, and empties the temporary folder once a week.
+    bool init() override;
+
+    // The start-up chain.
+    void initData();
+    void requestNetworkCheck();
+    void showLeaderboard();
+    void returnCallFuncDeviceInfo(const engine::Dictionary* answer);
+    void returnCallFuncAdmob(const engine::Dictionary* answer);
+    void returnCallFuncNetwork(const engine::Dictionary* answer);
+    void returnCallFuncGameCenterLogout();
+
+    // Music.
+    /// Chooses the set, or a random one, whose picture shows and whose song starts after `delay` seconds.
+    void setBackgroundInfo(MusicInfo set, bool random, int depth, float delay);
+    void playBackgroundMusic(const MusicInfo& set);
+    void requestPlayBGMusic();
+    /// True only when the set's own picture is shown.
+    bool showBackgroundImage(const MusicInfo& set);
+    /// Starts a song of the last run's library, before the list exists.
+    void playBackgroundFirstAutoLoading(int attempt);
+    void updateBackgroundMusic(float seconds);
+
+    // Rankings and best scores.
+    void requestMusicScoreRank(const MusicInfo& set);
+    void requestUserMusicScoreAll();
+    void responseMusicScoreRank(const ServerResult& result);
+    void responseUserMusicScoreAll(const ServerResult& result);
+
+    // Downloads and thumbnails.
+    void updateDownload(float seconds);
+    /// Tells the delegate that the downloads have changed.
+    void reloadMusicList();
+    void onError(QNAssetsManager* manager, QNAssetsManager::ErrorCode code) override;
+    void onSuccess(QNAssetsManager* manager) override;
+    /// On a loader's thread.
+    void responseZipImage(const MusicInfo& set) override;
+
+    DataFuncDelegate* delegate = nullptr;
+
+private:
+    struct AlbumImageJob;
+
+    void updateMenuClock(float seconds);
+    void updatePlayClock(float seconds);
+    void setClock(double seconds);
+    void advanceClock(float seconds);
+
+    void startDownload(const std::string& url, MusicInfo& entry);
+    void endDownload(const std::string& url);
+    void updateAlbumImages();
+    static bool createAlbumImage(const AlbumImageJob& job);
+    void albumImageDone(const std::string& setID, bool made);
+
+    const engine::Weak<engine::Object> self_{this};  ///< Made here, because a worker cannot.
+    MusicInfo backgroundInfo;
+    int songChoice_ = 0;  ///< Counts choices, so that a delayed start knows when it has been overtaken.
+    double clock_ = 0;    ///< What MusicPlayerStruct::musicTime is rounded from.
+    std::map<std::string, engine::Ref<RemoteImage>> albumImageLoaders;
+    int albumImageCount = 0;
+};

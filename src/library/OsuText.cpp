@@ -1,0 +1,146 @@
+#include "library/OsuText.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <initializer_list>
+
+namespace osu {
+namespace {
+
+using Fields = std::vector<std::string_view>;
+
+/// Calls visit(section, line, index) for each line of the wanted sections that is not empty without its "\r".
+template <class Visit>
+void forEachLine(std::string_view text, std::initializer_list<std::string_view> wanted, Visit visit) {
+    std::string section, line;
+    bool isWanted = false;
+    for (int index = 0; !text.empty(); ++index) {
+        const std::string_view raw = text.substr(0, text.find('\n'));
+        text.remove_prefix(std::min(raw.size() + 1, text.size()));
+
+        const std::size_t first = raw.find_first_not_of('\r');
+        if (first == raw.npos) continue;
+        const bool isHeader = raw[first] == '[';
+        if (!isHeader && !isWanted) continue;
+
+        line = raw;
+        std::erase(line, '\r');
+        if (isHeader) {
+            section = line.substr(1, line.find(']') - 1);
+            isWanted = std::ranges::find(wanted, section) != wanted.end();
+        } else {
+            visit(section, line, index);
+        }
+    }
+}
+
+/// A separator at the very end adds no empty field.
+Fields split(std::string_view text, char separator) {
+    Fields fields;
+    while (!text.empty()) {
+        fields.push_back(text.substr(0, text.find(separator)));
+        text.remove_prefix(std::min(fields.back().size() + 1, text.size()));
+    }
+    return fields;
+}
+
+std::string_view trim(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\f\v\n\r";
+    text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
+    return text.substr(0, text.find_last_not_of(kBlanks) + 1);
+}
+
+/// The leading whole number, or 0.
+int toInt(std::string_view field) {
+    const long long value = std::strtoll(std::string(field).c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+engine::Point toPoint(std::string_view x, std::string_view y) {
+    return {static_cast<float>(toInt(x)), static_cast<float>(toInt(y))};
+}
+
+/// Values between the bands count as the hardest.
+const char* gradeOf(float hp, float cs, float ar, float od) {
+    if (hp >= 6 && cs >= 0 && ar >= 9 && od >= 8) return "4";
+    if (hp >= 6 && cs >= 0 && ar >= 7 && od >= 7) return "3";
+    if (hp >= 6 && cs >= 4 && ar >= 6 && od >= 6) return "2";
+    if (hp <= 5 && cs >= 3 && ar <= 5 && od <= 5) return "1";
+    if (hp <= 4 && cs <= 3 && ar <= 4 && od <= 4) return "0";
+    return "4";
+}
+
+void readBackground(MetaInfo& meta, std::string_view line) {
+    if (!line.starts_with("0,0,")) return;
+    const Fields fields = split(line, ',');
+    if (fields.size() < 3) return;
+    std::string name(fields[2]);
+    std::erase(name, '"');
+    meta["Events"]["background"] = std::move(name);
+}
+
+void readKeyValue(MetaInfo& meta, const std::string& section, std::string_view line) {
+    const std::size_t colon = line.find(':');
+    const std::string_view key = line.substr(0, colon);
+    const std::string_view value = trim(colon == line.npos ? line : line.substr(colon + 1));
+    if (!key.empty() && !value.empty()) meta[section][std::string(key)] = value;
+}
+
+void readHitObject(GameScheduleInfo& row, const Fields& fields) {
+    // Whole numbers, not bits: an object with any other flag set plays as a circle.
+    constexpr int kSlider = 2, kSliderNewCombo = 6, kSpinnerNewCombo = 12;
+    enum Field { X, Y, Time, Type, Curve = 5, SpinnerEnd = 5, Slides, Length };
+
+    row.points = {toPoint(fields[X], fields[Y])};
+    row.time = toInt(fields[Time]);
+    row.type = toInt(fields[Type]);
+    row.repeatCount = 1;
+
+    if (row.type == kSpinnerNewCombo && fields.size() > SpinnerEnd) row.endTime = toInt(fields[SpinnerEnd]);
+    if (row.type != kSlider && row.type != kSliderNewCombo) return;
+
+    if (fields.size() > Slides) row.repeatCount = toInt(fields[Slides]);
+    if (fields.size() > Length) row.pixelLength = toInt(fields[Length]);
+    const Fields curve = fields.size() > Curve ? split(fields[Curve], '|') : Fields{};
+    if (curve.size() < 2) return;
+    for (const std::string_view part : curve) {
+        if (const Fields xy = split(part, ':'); xy.size() == 2) row.points.push_back(toPoint(xy[0], xy[1]));
+    }
+}
+
+}  // namespace
+
+MetaInfo readMetaInfo(std::string_view text) {
+    MetaInfo meta;
+    forEachLine(text, {"General", "Editor", "Metadata", "Difficulty", "Colours", "Events"},
+                [&](const std::string& section, std::string_view line, int) {
+                    if (line.starts_with("//")) return;
+                    section == "Events" ? readBackground(meta, line) : readKeyValue(meta, section, line);
+                });
+
+    auto& difficulty = meta["Difficulty"];
+    const auto number = [&](const char* key) { return std::strtof(difficulty[key].c_str(), nullptr); };
+    difficulty["Grade"] =
+        gradeOf(number("HPDrainRate"), number("CircleSize"), number("ApproachRate"), number("OverallDifficulty"));
+    return meta;
+}
+
+GameSchedule readSchedule(std::string_view text) {
+    GameSchedule schedule;
+    forEachLine(text, {"Events", "TimingPoints", "HitObjects"},
+                [&](const std::string& section, const std::string& line, int index) {
+                    const Fields fields = split(line, ',');
+                    if (fields.size() < 4) return;
+                    GameScheduleInfo row{.lineIndex = index, .section = section, .rawLine = line};
+                    if (section == "HitObjects") {
+                        readHitObject(row, fields);
+                    } else {
+                        row.time = toInt(fields[0]);
+                    }
+                    schedule[row.time].push_back(std::move(row));
+                });
+    return schedule;
+}
+
+}  // namespace osu

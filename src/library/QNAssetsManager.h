@@ -1,0 +1,66 @@
+// One archive download, on a thread of its own. Destroying it ends the transfer, and nothing is reported after that.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+class QNAssetsManagerDelegateProtocol;
+
+class QNAssetsManager {
+public:
+    enum class ErrorCode { CreateFile = 0, Network = 1, Cancelled = 4 };
+
+    QNAssetsManager(std::string packageUrl, std::string storagePath, std::string fileName);
+    virtual ~QNAssetsManager() = default;
+
+    /// Starts the download unless it is running.
+    virtual void update();
+
+    void setDelegate(QNAssetsManagerDelegateProtocol* receiver) { delegate = receiver; }
+    QNAssetsManagerDelegateProtocol* getDelegate() const { return delegate; }
+    const std::string& getFileName() const { return fileName; }
+    const std::string& getPackageUrl() const { return packageUrl; }
+    const std::string& getStoragePath() const { return storagePath; }
+    unsigned getConnectionTimeout() const { return connectionTimeout; }
+    // Not while the download runs.
+    void setPackageUrl(std::string url);
+    void setStoragePath(std::string path);
+    void setConnectionTimeout(unsigned seconds);
+
+    /// Unpacks the archive into the storage folder. The game itself reads archives in place.
+    bool uncompress();
+    static bool createDirectory(const std::string& path);
+
+    std::string key;  ///< Its key in the download queue.
+    std::atomic<int> percent = 0;
+    /// The transfer runs to its end, but leaves no file and reports Cancelled.
+    std::atomic<bool> cancelFlag = false;
+
+private:
+    enum class Outcome { Saved, NoFile, Failed, Discarded };
+
+    void checkStoragePath();
+    void QNAssetsManagerDownloadAndUncompress(const std::stop_token& stop);
+    Outcome downLoad(const std::stop_token& stop);
+    void report(Outcome outcome);
+    void sendErrorMessage(ErrorCode code);
+
+    std::string storagePath;
+    std::string fileName;
+    std::string packageUrl;
+    unsigned connectionTimeout = 0;
+    QNAssetsManagerDelegateProtocol* delegate = nullptr;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>();
+    std::jthread thread;  // Last, so that it is joined before anything that it reads goes.
+};
+
+/// Called on the main thread. A handler may destroy the manager.
+class QNAssetsManagerDelegateProtocol {
+public:
+    virtual ~QNAssetsManagerDelegateProtocol() = default;
+    virtual void onError(QNAssetsManager*, QNAssetsManager::ErrorCode) {}
+    virtual void onProgress(QNAssetsManager*, int /*percent*/) {}
+    virtual void onSuccess(QNAssetsManager*) {}
+};
