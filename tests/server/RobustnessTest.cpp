@@ -1,0 +1,250 @@
+#include "Fixture.h"
+
+#include <arpa/inet.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+
+#include "server/Cipher.h"
+#include "server/Pages.h"
+#include "server/Service.h"
+
+namespace server::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+using Robustness = ServerTest;
+
+TEST(Cipher, AgreesWithAKnownAnswer) {
+    const Secret secret{"0123456789012345", "abcdefghijklmnop"};
+    const std::string known = "YBzrrDvaZVUfcMGEj8qWYC5HA6OqF0C+ky9qWP1+l70=";
+    EXPECT_EQ(encrypt(secret, R"({"procType":"x"})"), known);
+    EXPECT_EQ(decrypt(secret, known), R"({"procType":"x"})");
+    EXPECT_NE(Secret::random().key, Secret::random().key);
+}
+
+TEST_F(Robustness, AnUnreadableBodyFailsAndChangesNothing) {
+    logIn(guest);
+    const std::string before = support::readFile(config.database);
+    const std::string text = toText(guest.request("reportGameStart"));
+    const std::string form = formOf(config.secret, text);
+    const std::string bodies[] = {
+        "",
+        "jsonbody=",
+        "jsonbody=====",
+        "jsonbody=%",
+        "jsonbody=" + text,
+        form.substr(1),
+        form.substr(0, 100),
+        formOf(Secret::random(), text),
+        formOf(config.secret, text + "}"),
+        formOf(config.secret, std::string(50000, '[')),
+        formOf(config.secret, text + std::string(Service::kMaxBodyBytes, ' ')),
+    };
+    for (const std::string& body : bodies) {
+        EXPECT_EQ(httpPost(url("report.html"), body).body,
+                  R"({"reason":"unreadable request","responseCode":"FAILURE"})")
+            << body.substr(0, 40);
+    }
+    EXPECT_TRUE(support::readFile(config.database) == before);
+}
+
+TEST_F(Robustness, AWrongMemberOrSomeoneElsesUserFailsAndChangesNothing) {
+    Player other{.loginId = "device-2"};
+    logIn(guest);
+    logIn(other);
+    const std::string before = support::readFile(config.database);
+    const std::pair<const char*, Json::Value> faults[] = {
+        {"user_id", other.userId},
+        {"user_idx", other.userIndex},
+        {"user_id", ""},
+        {"login_id", other.loginId},
+        {"login_id", ""},
+        {"login_type", 3},
+        {"login_type", 0},
+        {"procType", "resetData"},
+        {"procType", 1},
+        {"score", -1},
+        {"score", 1e12},
+        {"score", "9"},
+        {"rank", "SSS"},
+        {"setID", ""},
+        {"title", Json::arrayValue},
+        {"user_photo", Json::nullValue},
+    };
+    for (const auto& [member, value] : faults) {
+        Json::Value own = result("SS", 100);
+        own[member] = value;
+        EXPECT_TRUE(report(guest, "reportGameResult", own).isNull()) << member << " " << value;
+    }
+    EXPECT_TRUE(send("report.html", json("[]")).isNull());
+
+    // The last two fail only after a new user has been written.
+    const Player stranger{3, "100"};
+    for (const char* own :
+         {R"({"user_idx": 1})", R"({"login_type": 4})", R"({"login_name": "*"})", R"({"facebookFriends": [1]})"}) {
+        EXPECT_TRUE(send("user.html", stranger.request("requestUserInfo", json(own))).isNull()) << own;
+    }
+    EXPECT_TRUE(support::readFile(config.database) == before);
+    EXPECT_EQ(logIn(guest)["userRankTotal"]["list"].size(), 2u);
+}
+
+TEST_F(Robustness, RequestsAtOnceSpendEachHeartOnce) {
+    logIn(guest);
+    std::atomic<int> started = 0;
+    std::vector<std::jthread> players;
+    for (int i = 0; i < 20; ++i) {
+        players.emplace_back([&] { started += report(guest, "reportGameStart")["result"] == "success"; });
+    }
+    players.clear();
+    EXPECT_EQ(started, 5);
+}
+
+TEST_F(Robustness, ARestartUnderANewKeyKeepsTheUser) {
+    logIn(guest);
+    report(guest, "reportGameResult", result("SS", 900));
+    report(guest, "reportGameStart");
+    report(guest, "requestBuyProduct", json(R"({"productType": "unlock", "productID": "line"})"));
+    const Json::Value before = logIn(guest);
+
+    config.secret = Secret::random();
+    start();
+    EXPECT_EQ(logIn(guest), before);
+}
+
+TEST_F(Robustness, TheLastPortIsTakenAgainUnlessItIsBusy) {
+    // Another program may be handed the port in the moment between two servers, but not every time.
+    bool reused = false;
+    for (int attempt = 0; attempt < 3 && !reused; ++attempt) {
+        appInfo();
+        const int port = server->port();
+        start();
+        reused = server->port() == port;
+    }
+    EXPECT_TRUE(reused);
+
+    EXPECT_NE(LocalServer(config).port(), server->port());
+    config.port = server->port();
+    EXPECT_THAT([&] { LocalServer{config}; },
+                ThrowsMessage<std::runtime_error>(HasSubstr(std::to_string(config.port))));
+}
+
+TEST_F(Robustness, StoppingDropsAConnectionInMidRequest) {
+    start();
+    const int connection = socket(AF_INET, SOCK_STREAM, 0);
+    const sockaddr_in address{AF_INET, htons(server->port()), {htonl(INADDR_LOOPBACK)}};
+    ASSERT_EQ(connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    // A request that trickles in without end never times out.
+    std::jthread trickle([&] {
+        for (std::string_view line = "GET / HTTP/1.1\r\n";
+             ::send(connection, line.data(), line.size(), MSG_NOSIGNAL) > 0;) {
+            line = "More: headers\r\n";
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        close(connection);
+    });
+    EXPECT_FALSE(appInfo().isNull());
+    server.reset();
+}
+
+TEST_F(Robustness, AKillLosesNoAnsweredResult) {
+    logIn(guest);
+    server.reset();
+    const auto play = [&](Service& service, int number) {
+        return service.answer(kReportPage, guest.request("reportGameResult", result("D", 1, std::to_string(number))));
+    };
+    int stored = 0;
+    for (int round = 1; round <= 10; ++round) {
+        int answers[2];
+        ASSERT_EQ(pipe(answers), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(answers[0]);
+            Service service(config);
+            for (int next = stored; play(service, next)["responseCode"] == "SUCCESS" && write(answers[1], "!", 1) == 1;)
+                ++next;
+            _exit(1);
+        }
+        close(answers[1]);
+        int answered = 0;
+        for (char mark; read(answers[0], &mark, 1) == 1;) {
+            if (++answered != 2) continue;
+            // Each round strikes at another moment of the next request.
+            usleep(300 * round);
+            kill(child, SIGKILL);
+        }
+        close(answers[0]);
+        waitpid(child, nullptr, 0);
+
+        const Json::Value info = userInfo(guest);
+        server.reset();
+        EXPECT_GE(answered, 2);
+        EXPECT_GE(info["totalScore"].asInt(), stored + answered);
+        stored = info["totalScore"].asInt();
+        EXPECT_THAT(info, Has(fmt::format(R"({{"rankExp": {0}, "grade_d": {0}}})", stored)));
+    }
+}
+
+TEST_F(Robustness, OnAFullDiskAResultFailsButLoggingInStillWorks) {
+    std::atomic<int> warnings = 0;
+    config.warn = [&](const std::string&) { ++warnings; };
+    logIn(guest);
+    report(guest, "reportGameStart");
+    now += kRefillSeconds;
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit roomy{};
+    getrlimit(RLIMIT_FSIZE, &roomy);
+    const rlimit full{0, roomy.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+    const Json::Value lost = report(guest, "reportGameResult", result("A", 700));
+    const Json::Value info = userInfo(guest);
+    setrlimit(RLIMIT_FSIZE, &roomy);
+
+    EXPECT_TRUE(lost.isNull());
+    EXPECT_EQ(warnings, 1);
+    EXPECT_THAT(info, Has(R"({"heart": 5, "totalScore": 0, "rankExp": 0})"));
+    EXPECT_EQ(report(guest, "reportGameResult", result("A", 500))["totalScore"], 500);
+}
+
+TEST_F(Robustness, ADamagedDatabaseIsSetAside) {
+    std::string warning;
+    config.warn = [&](const std::string& message) { warning = message; };
+    logIn(guest);
+    server.reset();
+    const std::string sound = support::readFile(config.database);
+
+    const std::pair<std::string, const char*> damages[] = {
+        {std::string(5000, '?'), "data/server.db.damaged"},
+        {sound.substr(0, sound.size() / 2), "data/server.db.damaged2"}};
+    for (const auto& [bytes, keptAs] : damages) {
+        support::writeFile(config.database, bytes);
+        Player newcomer;
+        EXPECT_EQ(userInfo(newcomer)["dia"], 30);
+        server.reset();
+        EXPECT_TRUE(folder.read(keptAs) == bytes);
+        EXPECT_THAT(warning, HasSubstr(keptAs));
+    }
+}
+
+TEST_F(Robustness, ABadSettingIsNamed) {
+    const std::pair<std::function<void(Config&)>, const char*> faults[] = {
+        {[](Config& c) { c.secret.key = "short"; }, "16 bytes"},
+        {[](Config& c) { c.assets /= "nowhere"; }, "nowhere/server.json"},
+        {[](Config& c) { c.overrides["heartRefillSeconds"] = 0; }, "\"heartRefillSeconds\" must be"},
+        {[](Config& c) { c.overrides["startingGold"] = 1; }, "startingGold"},
+        {[](Config& c) { c.overrides["songs"] = json(R"([{"archive": "../x.osz"}])"); }, "\"archive\" must be"},
+        {[](Config& c) { std::filesystem::create_directories(c.database); }, "data/server.db"},
+    };
+    for (const auto& [spoil, message] : faults) {
+        Config spoilt = config;
+        spoil(spoilt);
+        EXPECT_THAT([&] { LocalServer{spoilt}; }, ThrowsMessage<std::runtime_error>(HasSubstr(message)));
+    }
+}
+
+}  // namespace
+}  // namespace server::test
