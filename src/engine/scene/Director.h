@@ -46,6 +46,23 @@ public:
 
     /// Takes the scene down and returns every part of the engine to its first state.
     void shutDown();
+
+private:
+    /// Where the design area lies in the frame.
+    struct Fit {
+        float pixelsPerPoint;
+        Point margin;
+    };
+
+    Fit fit() const;
+    void switchTo(Ref<Scene> scene);
+
+    Size frameSize_{1280, 720};
+    Size designSize_;
+    double animationInterval_ = 1.0 / 60;
+    bool displayStats_ = false;
+    bool paused_ = false;
+    Ref<Scene> scene_, nextScene_;
 };
 
 }  // namespace engine

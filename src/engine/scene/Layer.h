@@ -20,6 +20,7 @@ public:
     bool isTouchEnabled() const;
     void setTouchPriority(int priority);
     int getTouchPriority() const;
+    TouchMode getTouchMode() const { return touchMode_; }
     void setKeysEnabled(bool enabled);
 
     /// Targeted modes: returning true claims the touch, which then always brings its end or its cancel.
@@ -29,6 +30,9 @@ public:
     virtual void touchCancelled(const Touch&) {}
     /// Offered to targeted layers in touch order, until one takes it or swallows touches at that point.
     virtual bool wheelTurned(Point /*location*/, Point /*notches*/) { return false; }
+
+    /// Whether, as a swallowing layer, it keeps the wheel from what lies behind it. Controls do not.
+    virtual bool blocksWheel() const { return isShown(); }
 
     /// The multi-touch mode.
     virtual void touchesBegan(std::span<const Touch>) {}
@@ -42,6 +46,12 @@ public:
 protected:
     void onEnter() override;
     void onExit() override;
+
+private:
+    TouchMode touchMode_ = TouchMode::Swallowing;
+    int touchPriority_ = 0;
+    bool touchEnabled_ = false;
+    bool keysEnabled_ = false;
 };
 
 /// A filled rectangle. The colour's alpha becomes its opacity.

@@ -121,7 +121,6 @@ private:
     friend class Renderer;
 
     void insertByZOrder(Ref<Node> child);
-    /// Hands the child over to the end of the frame.
     void unlink(Node* child);
     void enterBranch();
     void leaveBranch();
