@@ -12,6 +12,9 @@ struct Touch {
     Point startLocation;
 };
 
+/// A touch that has moved further than the root of this, in points, is a drag and no longer a tap.
+inline constexpr float kTapToleranceSquared = 300;
+
 enum class TouchMode {
     Swallowing,  ///< One touch at a time; a claimed touch goes no further.
     Passing,     ///< One touch at a time; a claimed touch goes on to the others.

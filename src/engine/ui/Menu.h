@@ -39,6 +39,22 @@ public:
 
     /// Where the touch that activated it began, in the window.
     Point getTouchStart() const;
+
+private:
+    friend class Menu;
+
+    void replacePicture(Ref<Sprite>& slot, Sprite* picture);
+    void showPicture();
+    void setPressed(bool pressed);
+    void activate(Point touchStart);
+
+    Ref<Sprite> normal_, selected_;
+    ButtonHandler handler_;
+    PressStyle style_ = PressStyle::Picture;
+    float pressScale_ = 0.9f, releaseScale_ = 1.1f, settleScale_ = 1;
+    Point touchStart_;
+    bool enabled_ = true;
+    bool pressed_ = false;
 };
 
 /// Starts at (0, 0) with its items placed from there. Its opacity reaches its items.
@@ -56,6 +72,30 @@ public:
     /// An empty handler turns it off.
     void setLongTouch(ButtonHandler handler, float seconds);
     void setOpacity(int opacity) override;
+
+    bool touchBegan(const Touch& touch) override;
+    void touchMoved(const Touch& touch) override;
+    void touchEnded(const Touch& touch) override;
+    void touchCancelled(const Touch& touch) override;
+    bool blocksWheel() const override { return false; }
+
+private:
+    MenuItem* itemAt(Point world) const;
+    bool isInDraggedList() const;
+    void press(MenuItem* item);
+    /// Nothing comes of the touch from here on.
+    void giveUp();
+    void countHold(float seconds);
+
+    enum class State { Idle, Tracking, LongTouched, GivenUp };
+
+    State state_ = State::Idle;
+    Ref<MenuItem> pressed_;
+    Point pressedAt_;  ///< In the menu's own coordinates.
+    ButtonHandler longTouchHandler_;
+    float longTouchSeconds_ = 0, heldSeconds_ = 0;
+    bool enabled_ = true;
+    bool scrollTolerant_ = false;
 };
 
 }  // namespace engine

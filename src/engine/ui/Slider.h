@@ -17,6 +17,22 @@ public:
     float getValue() const;
     void setValueHandler(Callback<Slider*> handler);
     Sprite* getThumb() const;
+
+    bool touchBegan(const Touch& touch) override;
+    void touchMoved(const Touch& touch) override;
+    void touchEnded(const Touch& touch) override;
+    void touchCancelled(const Touch& touch) override;
+    bool blocksWheel() const override { return false; }
+
+private:
+    void showValue();
+
+    Ref<Sprite> track_, progress_, thumb_;
+    Rect fullProgress_;
+    Callback<Slider*> handler_;
+    float minimum_ = 0, maximum_ = 1, value_ = 0;
+    bool held_ = false;
+    float grip_ = 0;  ///< From the thumb's centre to the finger.
 };
 
 }  // namespace engine

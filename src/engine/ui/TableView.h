@@ -1,6 +1,9 @@
 // A scrolling list of which only the visible cells exist. It runs left to right or top down.
 #pragma once
 
+#include <map>
+#include <vector>
+
 #include "engine/ui/ScrollView.h"
 
 namespace engine {
@@ -12,6 +15,11 @@ class TableCell : public Node {
 public:
     static TableCell* create() { return make<TableCell>(); }
     int getIndex() const;
+
+private:
+    friend class TableView;
+
+    int index_ = -1;
 };
 
 class TableSource {
@@ -35,6 +43,28 @@ public:
     TableCell* dequeueCell();
     /// Null while that cell is out of view.
     TableCell* visibleCell(int index) const;
+
+    void setContentSize(Size size) override;
+
+protected:
+    void onEnter() override;
+    void didScroll() override;
+    void tapped(Point location) override;
+
+private:
+    int cellCount() const { return static_cast<int>(edges_.size()) - 1; }
+    /// How far a point of the container lies from the start of the list.
+    float distanceInList(Point inContainer) const;
+    void sizeContainer();
+    void recycleOutside(int first, int end);
+    void showCell(int index);
+    void updateCells();
+
+    TableSource* source_ = nullptr;
+    bool loaded_ = false;
+    std::vector<float> edges_{0};  ///< Where each cell begins, and where the last one ends.
+    std::map<int, Ref<TableCell>> visible_;
+    std::vector<Ref<TableCell>> spare_;
 };
 
 }  // namespace engine

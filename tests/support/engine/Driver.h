@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ public:
     std::vector<std::string> logLines() const;
     /// Takes the missing assets reported so far, which then do not fail the test.
     std::vector<std::string> takeMissingAssets();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace support
