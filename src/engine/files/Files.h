@@ -33,7 +33,7 @@ enum class Durability {
     Power,    ///< On the disk before the call returns.
 };
 
-/// Replaces the file as a whole, or leaves it as it was and gives false.
+/// Replaces the file as a whole, or leaves it as it was and gives false. Only the owner may read the new file.
 bool write(const std::string& path, std::string_view bytes, Durability durability = Durability::Process);
 
 }  // namespace engine::files

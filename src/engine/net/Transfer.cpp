@@ -15,11 +15,6 @@ constexpr const char* kProtocols = "http,https";
 template <class T, auto release>
 using Handle = std::unique_ptr<T, decltype([](T* handle) { release(handle); })>;
 
-bool hasWebScheme(const std::string& url) {
-    return url.find('\0') == std::string::npos &&
-           (curl_strnequal(url.c_str(), "http://", 7) || curl_strnequal(url.c_str(), "https://", 8));
-}
-
 class Exchange {
 public:
     explicit Exchange(const Transfer& transfer) : transfer_(transfer) {}
@@ -133,9 +128,14 @@ private:
 
 }  // namespace
 
+bool isWebUrl(const std::string& url) {
+    return url.find('\0') == std::string::npos &&
+           (curl_strnequal(url.c_str(), "http://", 7) || curl_strnequal(url.c_str(), "https://", 8));
+}
+
 TransferResult perform(const Transfer& transfer) {
     [[maybe_unused]] static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (!hasWebScheme(transfer.url)) return {.error = "not an http or https address"};
+    if (!isWebUrl(transfer.url)) return {.error = "not an http or https address"};
     return Exchange(transfer).run();
 }
 

@@ -39,6 +39,9 @@ struct TransferResult {
     std::string error;
 };
 
+/// Whether it is an http or https address.
+bool isWebUrl(const std::string& url);
+
 TransferResult perform(const Transfer& transfer);
 
 }  // namespace engine

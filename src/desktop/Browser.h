@@ -1,0 +1,14 @@
+// Shows a web page in the player's own browser.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace desktop {
+
+/// False when no browser could be started.
+using Browser = std::function<bool(const std::string& url)>;
+
+bool openInSystemBrowser(const std::string& url);
+
+}  // namespace desktop

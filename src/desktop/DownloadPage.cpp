@@ -1,0 +1,185 @@
+#include "desktop/DownloadPage.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "common/CommonFunc.h"
+#include "common/Json.h"
+#include "desktop/Answer.h"
+#include "desktop/DataFolder.h"
+#include "desktop/DownloadPageHtml.h"
+#include "engine/net/Transfer.h"
+
+using namespace engine;
+using namespace std::chrono_literals;
+
+namespace desktop {
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+constexpr std::size_t kLongestForm = 8192;
+constexpr int kListTimeout = 3;
+constexpr auto kGameTimeout = 10s;
+
+std::vector<std::string> entries(const std::string& joined) {
+    auto list = CommonFunc::split3(joined, "|");
+    std::erase(list, "");
+    return list;
+}
+
+bool isAllowed(const std::string& url, const Dictionary& info) {
+    const auto prefixes = entries(info.getString("prefixList"));
+    const auto begins = [&](const std::string& prefix) { return url.starts_with(prefix); };
+    const auto holds = [&](const std::string& denied) { return url.find(denied) != std::string::npos; };
+    return isWebUrl(url) && (prefixes.empty() || std::ranges::any_of(prefixes, begins)) &&
+           std::ranges::none_of(entries(info.getString("denyList")), holds);
+}
+
+std::vector<OfferedSong> fetchSongs(const std::string& listUrl) {
+    const Json::Value list = CommonFunc::stringToJson(perform({.url = listUrl, .totalTimeout = kListTimeout}).body);
+    std::vector<OfferedSong> songs;
+    for (const auto& row : list) {
+        songs.push_back({json::text(row, "title"), json::text(row, "artist"), json::text(row, "url")});
+    }
+    return songs;
+}
+
+void tellGame(const char* status, const std::string& url = "") {
+    answer("showWebView", {{"result", "request"}, {"status", status}, {"url", url}});
+}
+
+}  // namespace
+
+class DownloadPage::Site {
+public:
+    ~Site() {
+        update([this] { closing_ = true; });
+        server_.stop();
+    }
+
+    std::string url() {
+        if (!thread_.joinable() && !start()) return "";
+        return "http://" + host_ + path_;
+    }
+
+    void setInfo(const Dictionary& info) {
+        update([&] { content_.info = info; });
+    }
+
+    void setCount(int count, int limit) {
+        update([&] {
+            content_.count = count;
+            content_.limit = limit;
+            ++countsHeard_;
+        });
+    }
+
+private:
+    bool start() {
+        // Without SO_REUSEPORT, which the library would set and which lets another program share the port.
+        server_.set_socket_options([](auto) {});
+        const int port = server_.bind_to_any_port(kLoopback);
+        if (port < 0) return false;
+        host_ = std::string(kLoopback) + ':' + std::to_string(port);
+
+        server_.set_payload_max_length(kLongestForm);
+        // A browser's idle connections must not hold up the game's exit.
+        server_.set_keep_alive_max_count(1).set_keep_alive_timeout(1);
+        server_.set_default_headers({{"Content-Security-Policy",
+                                      "default-src 'none'; style-src 'unsafe-inline'; "
+                                      "form-action 'self'; frame-ancestors 'none'"},
+                                     {"Referrer-Policy", "same-origin"},
+                                     {"Cache-Control", "no-store"}});
+        const auto handler = [this](const auto& request, auto& response) { serve(request, response); };
+        server_.Get(path_, handler).Post(path_, handler);
+
+        thread_ = std::jthread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::yield();
+        return true;
+    }
+
+    void serve(const httplib::Request& request, httplib::Response& response) {
+        // A foreign Host is a page that has rebound its name to loopback; a foreign Origin is its form.
+        const bool isPost = request.method == "POST";
+        if (request.get_header_value("Host") != host_ ||
+            (isPost && request.get_header_value("Origin") != "http://" + host_)) {
+            response.status = 403;
+        } else if (isPost) {
+            const std::lock_guard oneAtATime(downloadMutex_);
+            const std::string message = download(request.get_param_value("url"));
+            update([&] { content_.message = message; });
+            response.set_redirect(path_, 303);
+        } else {
+            DownloadPageContent content;
+            update([&] {
+                content = content_;
+                content_.message.clear();
+            });
+            content.songs = fetchSongs(content.info.getString("listURL"));
+            response.set_content(downloadPageHtml(content), "text/html; charset=utf-8");
+        }
+    }
+
+    /// Gives the message for the player.
+    std::string download(const std::string& url) {
+        const bool gameListens = refreshCount();
+        DownloadPageContent now;
+        update([&] { now = content_; });
+
+        if (!gameListens) return now.info.getString("txtReopen");
+        if (!isAllowed(url, now.info)) return now.info.getString("txtDenyContent");
+        if (now.count >= now.limit) return now.info.getString("txtExcced");
+        tellGame("download", url);
+        refreshCount();
+        return now.info.getString("txtBeginDownload");
+    }
+
+    /// False when the game does not answer: the page was opened before a logout.
+    bool refreshCount() {
+        std::unique_lock lock(mutex_);
+        const int heard = countsHeard_;
+        tellGame("requestDownloadCnt");
+        return changed_.wait_for(lock, kGameTimeout, [&] { return closing_ || countsHeard_ != heard; }) && !closing_;
+    }
+
+    template <class Change>
+    void update(Change change) {
+        const std::lock_guard lock(mutex_);
+        change();
+        changed_.notify_all();
+    }
+
+    const std::string path_ = '/' + randomToken();
+    std::string host_;
+
+    std::mutex mutex_, downloadMutex_;
+    std::condition_variable changed_;
+    DownloadPageContent content_;
+    int countsHeard_ = 0;
+    bool closing_ = false;
+
+    httplib::Server server_;
+    std::jthread thread_;
+};
+
+DownloadPage::DownloadPage() : site_(std::make_unique<Site>()) {}
+DownloadPage::~DownloadPage() = default;
+
+std::string DownloadPage::url() {
+    return site_->url();
+}
+
+void DownloadPage::setInfo(const Dictionary& info) {
+    site_->setInfo(info);
+}
+
+void DownloadPage::setCount(const Dictionary& count) {
+    const auto number = [&](const char* key) { return std::atoi(count.getString(key).c_str()); };
+    site_->setCount(number("downloadCnt"), number("downloadLimit"));
+}
+
+}  // namespace desktop
