@@ -1,0 +1,66 @@
+// The one client of the game server (docs/protocol.md). It keeps no queue, makes no retry and shows nothing: a request
+// goes out at once, and its result reaches the callback a frame after the answer.
+#pragma once
+
+#include <json/value.h>
+
+#include <memory>
+#include <string>
+
+#include "common/HttpTypes.h"
+
+struct ServerResult {
+    std::string error;  ///< "result_status_error", "result_data_not_found" or "result_data_failure".
+    int status = 0;     ///< Of HTTP; -1 when no answer arrived.
+    bool success = false;
+    Json::Value data;  ///< The elements of the answer's "data", by their "id" or else their "name".
+};
+
+class ServerRequest : public engine::Object {
+public:
+    /// Its target is kept alive until the result, which a screen that has left the scene meanwhile does not get.
+    using Receiver = engine::Callback<const ServerResult&>;
+
+    static ServerRequest* getShared();
+
+    /// `requestData` lists the wanted parts, joined by "|".
+    void requestAppInfo(const std::string& requestData, Receiver receiver);
+    void requestUserInfo(const std::string& requestData, Receiver receiver);
+
+    /// setID, beatmapID
+    void requestMusicScore(const Json::Value& args, Receiver receiver);
+    void requestUserMusicScoreLog(Receiver receiver);
+    /// setID, beatmapID, speed, line, difficulty
+    void reportGameStart(const Json::Value& args, Receiver receiver);
+    /// Those of the start, and rank, score, duration, title, artist, version, creator
+    void reportGameResult(const Json::Value& args, Receiver receiver);
+
+    /// `userList` holds "social id|user id" entries, joined by ",".
+    void reportFacebookFriendInvite(const std::string& userList, Receiver receiver);
+    void reportFacebookFriendWingSend(const std::string& userList, Receiver receiver);
+    void reportFacebookFriendWingAllow(Receiver receiver = {});
+
+    /// payloadID, productID, payload, receipt, adsName, placement, responseText
+    void reportAdsShowSuccess(const Json::Value& args, Receiver receiver);
+    /// productType, productID, price
+    void requestCreateAdsPayloadID(const Json::Value& args, Receiver receiver);
+    void requestBuyProduct(const Json::Value& args, Receiver receiver);
+
+    void requestResetData(Receiver receiver);
+    void requestNoticeList(Receiver receiver);
+
+    /// The members that every request carries, each with its closing comma.
+    std::string getDeviceInfo() const;
+    /// Blocks when `async` is false.
+    void requestURL(const std::string& url, const std::string& body, Receiver receiver, bool async = true);
+
+private:
+    friend int requestURLProc(const std::shared_ptr<CURLData>& request);
+
+    void post(const std::string& url, const char* procType, const std::string& members, Receiver receiver);
+    void responseHttpRequest(const engine::HttpResponse& answer);
+    void responseURLData(const CURLResponse& response);
+};
+
+/// Sends a prepared request.
+int requestURLProc(const std::shared_ptr<CURLData>& request);
