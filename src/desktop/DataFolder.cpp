@@ -28,7 +28,8 @@ DataFolder::DataFolder(const std::string& path) : path_(path.ends_with('/') ? pa
 
 void DataFolder::lock() {
     lock_.reset(std::fopen((path_ + "lock").c_str(), "ae"));
-    if (!lock_ || access(path_.c_str(), W_OK) != 0) throw std::runtime_error("cannot write to the data folder " + path_);
+    if (!lock_ || access(path_.c_str(), W_OK) != 0)
+        throw std::runtime_error("cannot write to the data folder " + path_);
     if (flock(fileno(lock_.get()), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         throw std::runtime_error("another copy of the game is running on the data folder " + path_);
     }

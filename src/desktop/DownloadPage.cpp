@@ -26,9 +26,7 @@ constexpr int kListTimeout = 3;
 constexpr auto kGameTimeout = 10s;
 
 std::vector<std::string> entries(const std::string& joined) {
-    auto list = CommonFunc::split3(joined, "|");
-    std::erase(list, "");
-    return list;
+    return CommonFunc::split3(joined, "|", false);
 }
 
 bool isAllowed(const std::string& url, const Dictionary& info) {
@@ -42,8 +40,8 @@ bool isAllowed(const std::string& url, const Dictionary& info) {
 std::vector<OfferedSong> fetchSongs(const std::string& listUrl) {
     const Json::Value list = CommonFunc::stringToJson(perform({.url = listUrl, .totalTimeout = kListTimeout}).body);
     std::vector<OfferedSong> songs;
-    for (const auto& row : list) {
-        songs.push_back({json::text(row, "title"), json::text(row, "artist"), json::text(row, "url")});
+    for (const auto& row : json::elements(list)) {
+        songs.push_back({json::getString(row, "title"), json::getString(row, "artist"), json::getString(row, "url")});
     }
     return songs;
 }

@@ -12,7 +12,9 @@ namespace desktop {
 
 Host::Host(const Options& options, AppDelegate::SceneFactory firstScene, Browser browser,
            const ServerSetup& adjustServer)
-    : folder_(options.dataDir), services_(options, folder_.deviceId(), std::move(browser)), app_(std::move(firstScene)) {
+    : folder_(options.dataDir),
+      services_(options, folder_.deviceId(), std::move(browser)),
+      app_(std::move(firstScene)) {
     if (!engine::files::exists("lang/common.json")) {
         throw std::runtime_error("the game's assets are missing from " + engine::files::installedAssetFolder());
     }

@@ -17,11 +17,11 @@ struct Language {
     const char *code, *shortName, *fullName;
 };
 
-constexpr Language kLanguages[] = {
-    {"en", "Eng", "English"},   {"zh", "Chi", "Chinese"},    {"fr", "Fra", "French"}, {"it", "Ita", "Italian"},
-    {"de", "Ger", "German"},    {"es", "Spa", "Spanish"},    {"nl", "Dut", "Dutch"},  {"ru", "Rus", "Russian"},
-    {"ko", "Kor", "Korean"},    {"ja", "Jpn", "Japanese"},   {"hu", "Hun", "Hungarian"},
-    {"pt", "Por", "Portuguese"}, {"ar", "Ara", "Arabic"}};
+constexpr Language kLanguages[] = {{"en", "Eng", "English"},  {"zh", "Chi", "Chinese"},   {"fr", "Fra", "French"},
+                                   {"it", "Ita", "Italian"},  {"de", "Ger", "German"},    {"es", "Spa", "Spanish"},
+                                   {"nl", "Dut", "Dutch"},    {"ru", "Rus", "Russian"},   {"ko", "Kor", "Korean"},
+                                   {"ja", "Jpn", "Japanese"}, {"hu", "Hun", "Hungarian"}, {"pt", "Por", "Portuguese"},
+                                   {"ar", "Ara", "Arabic"}};
 
 Language currentLanguage() {
     const std::string code = engine::deviceLanguage();
@@ -49,7 +49,9 @@ std::string friendIds() {
 }
 
 std::string friendReport(const std::string& userList) {
-    return RequestMembers().quoted("user_name", __userInfo->facebookInfo.user_name).quoted("facebook_user_list", userList);
+    return RequestMembers()
+        .quoted("user_name", __userInfo->facebookInfo.user_name)
+        .quoted("facebook_user_list", userList);
 }
 
 std::string product(const Json::Value& args) {
@@ -62,7 +64,8 @@ std::string product(const Json::Value& args) {
 }  // namespace
 
 void ServerRequest::requestAppInfo(const std::string& requestData, Receiver receiver) {
-    post(appConfig().appInfoUrl, "requestAppInfo", RequestMembers().quoted("requestData", requestData), std::move(receiver));
+    post(appConfig().appInfoUrl, "requestAppInfo", RequestMembers().quoted("requestData", requestData),
+         std::move(receiver));
 }
 
 void ServerRequest::requestUserInfo(const std::string& requestData, Receiver receiver) {
@@ -115,7 +118,8 @@ void ServerRequest::reportFacebookFriendWingAllow(Receiver receiver) {
 
 void ServerRequest::reportAdsShowSuccess(const Json::Value& args, Receiver receiver) {
     post(reportPage(), "reportAdsShowSuccess",
-         RequestMembers().texts(args, {"payloadID", "productID", "payload", "receipt", "adsName", "placement", "responseText"}),
+         RequestMembers().texts(
+             args, {"payloadID", "productID", "payload", "receipt", "adsName", "placement", "responseText"}),
          std::move(receiver));
 }
 
