@@ -1,0 +1,165 @@
+#include "game/ReadyRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+#include "common/ExchangeSort.h"
+#include "game/JsonMember.h"
+
+const OptionRow* optionByTag(int tag) {
+    for (const OptionRow& option : kOptionRows) {
+        if (option.lowerTag == tag || option.raiseTag == tag) return &option;
+    }
+    return nullptr;
+}
+
+const OptionRow* optionByType(OptionType type) {
+    for (const OptionRow& option : kOptionRows) {
+        if (option.type == type) return &option;
+    }
+    return nullptr;
+}
+
+const OptionRow* optionByName(const std::string& name) {
+    for (const OptionRow& option : kOptionRows) {
+        if (name == option.name) return &option;
+    }
+    return nullptr;
+}
+
+OptionStep stepOption(const OptionRow& option, int current, int allowance, int delta) {
+    OptionStep step;
+    step.value = std::clamp(current + delta, option.min, option.max);
+    if (step.value > allowance) {
+        step.value = allowance;
+        step.unlock = true;
+    } else {
+        step.save = true;
+    }
+    return step;
+}
+
+bool isFullyUnlocked(const OptionRow& option, int allowance) {
+    return allowance >= option.max;
+}
+
+bool showsLock(const OptionRow& option, int value, int allowance) {
+    return value == allowance && value < option.max;
+}
+
+int storedDifficulty(float difficulty) {
+    return static_cast<int>(std::lround(difficulty * 100.0f));
+}
+
+int storedSyncTime(float seconds) {
+    return static_cast<int>(std::lround(seconds * 10.0f));
+}
+
+float stepSyncTime(float seconds, int direction) {
+    return static_cast<float>(static_cast<double>(seconds) + (direction < 0 ? -0.1 : 0.1));
+}
+
+namespace {
+
+int truncatedScore(const Json::Value& row) {
+    const Json::Value* score = row.isObject() ? jsonMember(row, "score") : nullptr;
+    return score && score->isNumeric() ? static_cast<int>(score->asDouble()) : 0;
+}
+
+std::string text(const Json::Value& row, const char* key) {
+    const Json::Value* value = jsonMember(row, key);
+    if (!value) return "";
+    if (value->isString()) return value->asString();
+    if (value->isIntegral()) return std::to_string(value->asLargestInt());
+    return "";
+}
+
+int integer(const Json::Value& row, const char* key) {
+    const Json::Value* value = jsonMember(row, key);
+    if (!value) return 0;
+    if (value->isNumeric()) return static_cast<int>(value->asDouble());
+    if (value->isString()) return std::atoi(value->asCString());
+    return 0;
+}
+
+float real(const Json::Value& row, const char* key) {
+    const Json::Value* value = jsonMember(row, key);
+    if (!value) return 0;
+    if (value->isNumeric()) return value->asFloat();
+    if (value->isString()) return std::strtof(value->asCString(), nullptr);
+    return 0;
+}
+
+}  // namespace
+
+std::vector<PeopleInfo> rankingRows(const Json::Value& list, const Json::Value& best, const UserInfo& user,
+                                    const std::string& meName, int maxRows) {
+    std::map<std::string, Json::Value> byUser;  // Ordered by user id, byte by byte.
+    if (list.isArray()) {
+        for (const Json::Value& row : list) {
+            if (!row.isObject()) continue;
+            const std::string userId = text(row, "user_id");
+            if (!userId.empty()) byUser[userId] = row;
+        }
+    }
+
+    const int bestScore = best.isObject() ? truncatedScore(best) : 0;
+    if (bestScore > 0) {
+        const auto own = byUser.find(user.user_id);
+        if (own == byUser.end() || truncatedScore(own->second) < bestScore) {
+            Json::Value row = best;
+            row["user_photo"] = user.userPhoto;
+            row["user_name"] = user.userName;
+            row["facebook_id"] = user.facebookInfo.facebook_id;
+            row["user_idx"] = user.user_idx;
+            row["user_id"] = user.user_id;
+            row["rankLevel"] = user.rankLevel;
+            byUser[user.user_id] = std::move(row);
+        }
+    }
+
+    std::vector<Json::Value> rows;
+    rows.reserve(byUser.size());
+    for (auto& [userId, row] : byUser) rows.push_back(std::move(row));
+    exchangeSort(rows,
+                 [](const Json::Value& a, const Json::Value& b) { return truncatedScore(a) > truncatedScore(b); });
+
+    std::vector<PeopleInfo> people;
+    for (const Json::Value& row : rows) {
+        if (static_cast<int>(people.size()) >= maxRows) break;
+        PeopleInfo person;
+        person.user_idx = integer(row, "user_idx");
+        person.user_id = text(row, "user_id");
+        person.grade = text(row, "rank");
+        person.score = truncatedScore(row);
+        person.speed = integer(row, "speed");
+        person.line = integer(row, "line");
+        person.difficulty = real(row, "difficulty");
+        person.user_photo = text(row, "user_photo");
+        person.user_name = text(row, "user_name");
+        person.facebook_id = text(row, "facebook_id");
+        person.rankLevel = integer(row, "rankLevel");
+        person.rank = static_cast<int>(people.size()) + 1;
+        if (person.user_idx == user.user_idx) {
+            person.me = true;
+            person.facebook_id = user.facebookInfo.facebook_id;
+            person.user_photo = user.userPhoto;
+            person.rankLevel = user.rankLevel;
+            person.user_name = meName;
+        }
+        people.push_back(std::move(person));
+    }
+    return people;
+}
+
+bool rankingIsStale(const Json::Value& entry, int now) {
+    const Json::Value* time = entry.isObject() ? jsonMember(entry, "time") : nullptr;
+    const long long answered = time && time->isNumeric() ? static_cast<long long>(time->asDouble()) : 0;
+    return answered + kRankingLifetime < now;
+}
+
+float rankingTopEdge(int rows, float rowHeight, float contentOffsetY) {
+    return rowHeight * static_cast<float>(rows) + contentOffsetY;
+}

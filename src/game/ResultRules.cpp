@@ -1,0 +1,148 @@
+#include "game/ResultRules.h"
+
+#include <cmath>
+
+#include "common/Common.h"
+#include "game/JsonMember.h"
+
+CountUp countUpSteps(ResultValueKind kind, long value, float start) {
+    int steps = static_cast<int>(std::ceil(static_cast<float>(value) / 200.0f));
+    float total = 0.3f;
+    if (steps > kMaxCountUpSteps) {
+        steps = kMaxCountUpSteps;
+    } else {
+        total = static_cast<float>(steps) / 10.0f * 0.3f;
+    }
+    CountUp countUp;
+    if (steps < 1) {
+        countUp.end = start;
+        return countUp;
+    }
+    countUp.steps.reserve(steps);
+    for (int i = 1; i <= steps; ++i) {
+        const long shown =
+            i == steps
+                ? value
+                : static_cast<long>(static_cast<float>(value) * static_cast<float>(i) / static_cast<float>(steps));
+        const float at = start + static_cast<float>(i) / static_cast<float>(steps) * total;
+        countUp.steps.push_back({kind, shown, at});
+    }
+    countUp.end = start + total;
+    return countUp;
+}
+
+std::vector<ResultStep> resultSchedule(const RunFigures& figures) {
+    const std::pair<ResultValueKind, long> chain[] = {
+        {ResultValueKind::Score, figures.score}, {ResultValueKind::Perfect, figures.perfect},
+        {ResultValueKind::Great, figures.great}, {ResultValueKind::Good, figures.good},
+        {ResultValueKind::Miss, figures.miss},   {ResultValueKind::MaxCombo, figures.maxCombo},
+        {ResultValueKind::GradeIcon, 1},
+    };
+    std::vector<ResultStep> schedule;
+    float at = 0;
+    for (const auto& [kind, value] : chain) {
+        CountUp countUp = countUpSteps(kind, value, at);
+        schedule.insert(schedule.end(), countUp.steps.begin(), countUp.steps.end());
+        at = countUp.end;
+    }
+    return schedule;
+}
+
+namespace {
+
+const Json::Value* userScores(const Json::Value& userMusicScore, int userIdx) {
+    if (!userMusicScore.isObject()) return nullptr;
+    const Json::Value* scores = jsonMember(userMusicScore, Common::intToStr(userIdx));
+    return scores && scores->isObject() ? scores : nullptr;
+}
+
+int scoreOf(const Json::Value& record) {
+    const Json::Value* score = record.isObject() ? jsonMember(record, "score") : nullptr;
+    return score && score->isNumeric() ? static_cast<int>(score->asDouble()) : 0;
+}
+
+}  // namespace
+
+StoredBest findStoredBest(const Json::Value& userMusicScore, int userIdx, const std::string& setID,
+                          const std::string& beatmapID) {
+    StoredBest best;
+    const Json::Value* scores = userScores(userMusicScore, userIdx);
+    const Json::Value* set = scores ? jsonMember(*scores, setID) : nullptr;
+    if (!set || !set->isObject() || set->empty()) return best;
+    const Json::Value* record = jsonMember(*set, beatmapID);
+    if (!record || !record->isObject()) return best;
+    const Json::Value* rank = jsonMember(*record, "rank");
+    best.rank = rank && rank->isString() ? rank->asString() : "";
+    best.score = scoreOf(*record);
+    best.exists = true;
+    return best;
+}
+
+std::optional<int> bestLineScore(const Json::Value& userMusicScore, int userIdx, const std::string& setID,
+                                 const std::string& beatmapID) {
+    const Json::Value* scores = userScores(userMusicScore, userIdx);
+    if (!scores || scores->empty()) return std::nullopt;
+    const Json::Value* set = jsonMember(*scores, setID);
+    const Json::Value* record = set && set->isObject() ? jsonMember(*set, beatmapID) : nullptr;
+    return record ? scoreOf(*record) : 0;
+}
+
+BestRecordVerdict judgeBestRecord(const StoredBest& stored, const std::string& grade, int totalPoint) {
+    BestRecordVerdict verdict;
+    verdict.replaces = stored.rank.empty() || (stored.rank == "F" && grade != "F") || stored.score < totalPoint;
+    verdict.isNewRecord = totalPoint > stored.score && stored.rank != "F";
+    return verdict;
+}
+
+Json::Value makeBestRecord(const RunRecord& run, const MusicInfo& set) {
+    Json::Value record(Json::objectValue);
+    record["rank"] = run.rank;
+    record["score"] = static_cast<double>(run.totalPoint);
+    record["speed"] = run.speed;
+    record["line"] = run.line;
+    record["difficulty"] = static_cast<double>(run.difficulty);
+    record["title"] = set.title;
+    record["artist"] = set.artist;
+    record["version"] = set.meta("Metadata", "Version");
+    record["creator"] = set.meta("Metadata", "Creator");
+    record["setID"] = set.setID;
+    record["beatmapID"] = set.beatmapID;
+    record["duration"] = static_cast<int>(run.duration);
+    return record;
+}
+
+LevelFigures previewExperience(LevelFigures current, float duration, const std::string& grade,
+                               const std::map<std::string, int>& gradePoints, int rankUpStep, int beginBase) {
+    current.gained = 0;
+    if (duration < kMinExpDuration || grade == "F") return current;
+    const auto found = gradePoints.find(grade);
+    const int points = found == gradePoints.end() ? 0 : found->second;
+    current.exp += points;
+    current.level = Common::getRank(rankUpStep, beginBase, current.exp, 0);
+    current.levelStartExp = Common::getExp(rankUpStep, beginBase, current.level, false);
+    current.nextLevelExp = Common::getExp(rankUpStep, beginBase, current.level + 1, false);
+    if (points > 0) current.gained = points;
+    return current;
+}
+
+std::string albumThumbnailPath(const std::string& docPath, const MusicInfo& set) {
+    const auto dot = set.background.rfind('.');
+    if (set.background.empty() || dot == std::string::npos) return "";
+    return docPath + "tmp/" + set.setID + set.background.substr(dot);
+}
+
+CoverCrop coverCrop(engine::Size picture, engine::Size box) {
+    CoverCrop crop;
+    const float w = picture.width, h = picture.height;
+    if (w <= 0 || h <= 0 || box.width <= 0 || box.height <= 0) return crop;
+    if (box.width / box.height > w / h) {
+        const float shown = w * box.height / box.width;
+        crop.rect = {0, (h - shown) / 2, w, shown};
+        crop.scale = box.width / w;
+    } else {
+        const float shown = h * box.width / box.height;
+        crop.rect = {(w - shown) / 2, 0, shown, h};
+        crop.scale = box.height / h;
+    }
+    return crop;
+}
