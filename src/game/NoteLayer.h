@@ -1,0 +1,86 @@
+// One object of the playfield: a head note, a chain note of a slider, a spinner marker in the note list, or the one
+// spinner display that the play layer keeps. The note generator fills the record; the play display moves it.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+
+class QNLabel;
+
+/// The osu! type value of a spinner row.
+inline constexpr int kSpinnerType = 12;
+
+enum NoteState : int {
+    NOTE_LIVE = 0,
+    NOTE_HIT = 1,  ///< A head that was hit while its chain still runs; a chain note that was hit.
+    NOTE_JUDGED = 2,
+    NOTE_MISSED = 3,  ///< Or disabled.
+};
+
+enum NoteKind : int { NOTE_KIND_NONE = -1, NOTE_KIND_HEAD = 0, NOTE_KIND_CHAIN = 1 };
+
+class NoteLayer : public engine::Layer {
+public:
+    static NoteLayer* create() { return engine::make<NoteLayer>(); }
+    static engine::Scene* scene();
+    ~NoteLayer() override;
+    bool init() override;
+
+    /// A head note at `point` of the playfield. The travel time is not used.
+    void createManiaNote(engine::Point point, float travelTime, int lane);
+    /// A chain note `offset` seconds after its head, whose creation point it is given; it stands as much higher as the
+    /// height law puts a note that is `offset` seconds further away.
+    void createManiaNoteSub(engine::Point point, float travelTime, int lane, float offset);
+    /// The spinner display: two discs that turn against each other, a circling finger, a pulsing mark and a caption.
+    void createManiaNoteCircle();
+    /// A spinner's place in the note list; it shows nothing.
+    void createCircleNull();
+
+    /// Red notes and lines in fever, blue ones after.
+    void setFever(bool on);
+    /// Dims a hit or missed head note; chain notes stay as they are.
+    void setDisable();
+
+    void hideObject(engine::Node* node);
+    void removeObject(engine::Node* node);
+
+    /// Whether a spinner marker's own span holds `now`.
+    bool spinsAt(float now) const { return objectType == kSpinnerType && now >= time && now <= spinEndTime; }
+
+    int lane = -1;
+    /// Placed on the playfield; the parent of the note picture and its line. The outer disc of the spinner display.
+    engine::Sprite* holder = nullptr;
+    /// The note picture. The inner disc of the spinner display.
+    engine::Sprite* noteSprite = nullptr;
+    // The spinner display's further parts.
+    engine::Sprite* circleSprite = nullptr;
+    engine::Sprite* fingerSprite = nullptr;
+    engine::Sprite* spinSprite = nullptr;
+    /// The line to the next chain note; hidden until the display draws it.
+    engine::Sprite* lineSprite = nullptr;
+    QNLabel* spinLabel = nullptr;
+
+    int state = NOTE_LIVE;
+    /// A head's chain notes, in time order. Each is a child of the playfield.
+    std::vector<engine::Ref<NoteLayer>> subNotes;
+    int grade = 0;  ///< What a touch gave the head (a Grade).
+    /// The screen point of the slider point that the note was made from.
+    engine::Point objectPoint;
+    int objectType = 0;
+    /// Seconds on the play clock; a spinner marker's start. 0 means long past.
+    float time = 0;
+    /// A spinner marker's end, in seconds; each spinner keeps its own span.
+    float spinEndTime = 0;
+    float subOffset = 0;  ///< A chain note's seconds after its head.
+    float posX = 0;       ///< The lane's centre on the playfield.
+    int objectId = 0;     ///< Shared by the notes of one hit object.
+    bool isFever = false;
+    int noteKind = NOTE_KIND_NONE;
+    /// The relay-tick accumulator of a chain note.
+    float relayTime = 0.02f;
+
+private:
+    void addLinePicture();
+};
