@@ -1,0 +1,67 @@
+// The arithmetic of the hub's screens, apart from their drawing.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/GameInfo.h"
+#include "app/MusicInfo.h"
+
+namespace hub {
+
+/// One second of the heart refill: what the user box shows and keeps.
+struct HeartTick {
+    int heart = 0;
+    int heartChangeTime = 0;
+    bool refilled = false;
+    bool timerShown = false;
+    int minutes = 0, seconds = 0;  ///< Until the next heart; never below zero.
+};
+inline constexpr int kRefillLimit = 5;
+HeartTick heartTick(int heart, bool unlimited, int heartChangeTime, int gap, int now);
+/// "999+" above 999, the infinity sign for the unlimited right.
+std::string heartText(int heart, bool unlimited);
+
+/// The list's height and tile layouts for a design size and banner.
+struct ListMetrics {
+    float height = 0;
+    std::map<int, GameInfo::MusicListStruct> layouts;
+};
+ListMetrics listMetrics(engine::Size design, engine::Size banner);
+/// Tiles in a column: 1, 2 or 3.
+int tilesPerColumn(int listType);
+
+/// The rows that the list shows, and whether the table must reload for them.
+struct ListFilter {
+    bool favoriteMode = false;
+    const std::map<std::string, bool>* favorites = nullptr;
+    std::string keyword;
+    bool recommendEmpty = true;
+};
+std::vector<MusicInfo> visibleRows(const std::vector<MusicInfo>& rows, const ListFilter& filter);
+bool needsReload(const std::vector<MusicInfo>& shown, const std::vector<MusicInfo>& next, bool force);
+/// The empty back row that heads the favourites and a search.
+MusicInfo backRow();
+
+/// Beatmap keys ascending by mode * 100 + grade, ties in the order of the exchange sort.
+std::vector<std::string> orderedBeatmaps(const MusicInfo& set);
+/// The leading integer of a metadata value, 0 for none.
+int metaInt(const std::string& text);
+/// The difficulty icon's frame, or "" outside the icon table.
+std::string difficultyIcon(int mode, int grade);
+/// The grade's picture, or "" for a grade that has none.
+std::string rankIcon(const std::string& rank);
+/// The sum of the user's best scores on the set's beatmaps.
+int bestScoreSum(const std::string& setID);
+/// The user's best record of a beatmap, or null.
+Json::Value bestRecord(const std::string& setID, const std::string& beatmapID);
+
+/// "%0.1fM" of the bytes.
+std::string sizeText(std::int64_t bytes);
+/// Where a sort button stands on a panel of that size.
+engine::Point sortButtonPosition(int seq, engine::Size panel);
+/// Where a settings button stands.
+engine::Point settingButtonPosition(int seq, engine::Size panel);
+
+}  // namespace hub
