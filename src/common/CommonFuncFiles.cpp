@@ -1,0 +1,112 @@
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "common/CommonFunc.h"
+#include "engine/core/Log.h"
+#include "engine/files/Files.h"
+#include "engine/files/ZipArchive.h"
+
+namespace {
+
+bool listed(const std::string& name) {
+    return !name.empty() && !name.starts_with("__MACOSX") && !name.ends_with('/');
+}
+
+FileType::Kind kindOf(unsigned char type, const std::string& fullPath) {
+    switch (type) {
+        case DT_DIR: return FileType::Folder;
+        case DT_REG: return FileType::Regular;
+        case DT_LNK: return FileType::Link;
+        case DT_UNKNOWN: break;
+        default: return FileType::Other;
+    }
+    // Some file systems do not say; ask the entry itself, without following a link.
+    struct stat status {};
+    if (lstat(fullPath.c_str(), &status) != 0) return FileType::Other;
+    if (S_ISDIR(status.st_mode)) return FileType::Folder;
+    if (S_ISREG(status.st_mode)) return FileType::Regular;
+    if (S_ISLNK(status.st_mode)) return FileType::Link;
+    return FileType::Other;
+}
+
+}  // namespace
+
+std::vector<std::string> CommonFunc::getZipDataList(const std::string& folder, const std::string& fileName) {
+    const engine::ZipArchive archive(folder + fileName);
+    if (!archive.isOpen()) {
+        std::printf("## ZIP 파일 내용을 읽을 수 없음 \n");
+        return {};
+    }
+    return getZipDataList(archive);
+}
+
+std::vector<std::string> CommonFunc::getZipDataList(const engine::ZipArchive& archive) {
+    std::vector<std::string> names;
+    for (const std::string& name : archive.entries()) {
+        if (listed(name)) names.push_back(name);
+    }
+    return names;
+}
+
+std::string CommonFunc::getZipDataTxt(const std::string& zipPath, const std::string& entryName) {
+    engine::ZipArchive archive(zipPath);
+    return archive.read(entryName).value_or("");
+}
+
+engine::Sprite* CommonFunc::getZipDataSprite(const std::string& zipPath, const std::string& entryName) {
+    const std::string bytes = getZipDataTxt(zipPath, entryName);
+    if (bytes.empty()) return nullptr;
+    std::optional<engine::Image> image = engine::Image::decode(bytes);
+    if (!image) return nullptr;
+    return engine::Sprite::fromTexture(engine::Texture::create(std::move(*image)));
+}
+
+bool CommonFunc::getZipDataCreateBinary(const std::string& zipPath, const std::string& entryName,
+                                        const std::string& outPath) {
+    engine::log("##pszZipFilePath : {}, {}, {}", zipPath, entryName, outPath);
+    const std::string bytes = getZipDataTxt(zipPath, entryName);
+    if (bytes.empty()) {
+        engine::log("\n\n#바이너리 파일 생성 실패\n{}\n{}\n{}\n\n", zipPath, entryName, outPath);
+        return false;
+    }
+    if (!engine::files::write(outPath, bytes)) {
+        engine::log("복사(목적) 할 파일을 찾지 못했음 : {}", outPath);
+        return false;
+    }
+    return true;
+}
+
+std::vector<FileType> CommonFunc::getFolderList(const std::string& path) {
+    DIR* folder = opendir(path.c_str());
+    if (!folder) {
+        std::fprintf(stderr, "%s\n", std::strerror(errno));
+        engine::log("file open fail : {}", path);
+        return {};
+    }
+    std::vector<FileType> rows;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || name == ".DS_Store") continue;
+        rows.push_back({kindOf(entry->d_type, path + "/" + name), name});
+    }
+    closedir(folder);
+    return rows;
+}
+
+std::uint64_t CommonFunc::getFolderSize(const std::string& path) {
+    std::uint64_t total = 0;
+    for (const FileType& row : getFolderList(path)) {
+        const std::string full = path + "/" + row.name;
+        if (row.type == FileType::Regular) {
+            struct stat status {};
+            if (stat(full.c_str(), &status) == 0) total += static_cast<std::uint64_t>(status.st_size);
+        } else if (row.type == FileType::Folder) {
+            total += getFolderSize(full);
+        }
+    }
+    return total;
+}

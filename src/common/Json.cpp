@@ -1,0 +1,160 @@
+#include "common/Json.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+
+namespace json {
+namespace {
+
+const Json::Value& nullValue() {
+    static const Json::Value null;
+    return null;
+}
+
+template <class Integer>
+Integer saturate(const Json::Value& value) {
+    using Limits = std::numeric_limits<Integer>;
+    if (value.isInt64()) {
+        const Json::Int64 number = value.asInt64();
+        if (number < static_cast<Json::Int64>(Limits::min())) return Limits::min();
+        if (number > static_cast<Json::Int64>(Limits::max())) return Limits::max();
+        return static_cast<Integer>(number);
+    }
+    if (value.isUInt64()) {
+        const Json::UInt64 number = value.asUInt64();
+        return number > static_cast<Json::UInt64>(Limits::max()) ? Limits::max() : static_cast<Integer>(number);
+    }
+    if (value.isDouble()) {
+        const double number = std::trunc(value.asDouble());
+        if (std::isnan(number)) return 0;
+        // The limits of a 64-bit integer are not doubles, so compare against the next power of two.
+        if (number <= static_cast<double>(Limits::min())) return Limits::min();
+        if (number >= std::ldexp(1.0, Limits::digits)) return Limits::max();
+        return static_cast<Integer>(number);
+    }
+    return 0;
+}
+
+}  // namespace
+
+const Json::Value& get(const Json::Value& object, std::string_view key) {
+    if (!object.isObject()) return nullValue();
+    const Json::Value* member = object.find(key.data(), key.data() + key.size());
+    return member ? *member : nullValue();
+}
+
+const Json::Value& at(const Json::Value& array, int index) {
+    if (!array.isArray() || index < 0 || static_cast<Json::ArrayIndex>(index) >= array.size()) return nullValue();
+    return array[static_cast<Json::ArrayIndex>(index)];
+}
+
+const Json::Value& elements(const Json::Value& array) {
+    static const Json::Value empty(Json::arrayValue);
+    return array.isArray() ? array : empty;
+}
+
+std::vector<std::string> memberNames(const Json::Value& object) {
+    return object.isObject() ? object.getMemberNames() : std::vector<std::string>{};
+}
+
+std::string asString(const Json::Value& value) {
+    switch (value.type()) {
+        case Json::stringValue: return value.asString();
+        case Json::intValue: return std::to_string(value.asInt64());
+        case Json::uintValue: return std::to_string(value.asUInt64());
+        case Json::realValue: {
+            const double number = value.asDouble();
+            if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 1e15) {
+                return std::to_string(static_cast<long long>(number));
+            }
+            return fmt::format("{}", number);
+        }
+        default: return "";
+    }
+}
+
+int asInt(const Json::Value& value) {
+    return saturate<int>(value);
+}
+
+std::int64_t asInt64(const Json::Value& value) {
+    return saturate<std::int64_t>(value);
+}
+
+double asDouble(const Json::Value& value) {
+    return value.isNumeric() && !value.isBool() ? value.asDouble() : 0.0;
+}
+
+float asFloat(const Json::Value& value) {
+    const double number = asDouble(value);
+    if (std::isnan(number)) return 0;
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(number > kMax ? kMax : number < -kMax ? -kMax : number);
+}
+
+bool asBool(const Json::Value& value) {
+    if (value.isBool()) return value.asBool();
+    if (value.isIntegral()) return asInt64(value) != 0 || (value.isUInt64() && value.asUInt64() != 0);
+    if (value.isDouble()) return value.asDouble() != 0;
+    return false;
+}
+
+std::string getString(const Json::Value& object, std::string_view key) {
+    return asString(get(object, key));
+}
+
+int getInt(const Json::Value& object, std::string_view key) {
+    return asInt(get(object, key));
+}
+
+std::int64_t getInt64(const Json::Value& object, std::string_view key) {
+    return asInt64(get(object, key));
+}
+
+double getDouble(const Json::Value& object, std::string_view key) {
+    return asDouble(get(object, key));
+}
+
+float getFloat(const Json::Value& object, std::string_view key) {
+    return asFloat(get(object, key));
+}
+
+bool getBool(const Json::Value& object, std::string_view key) {
+    return asBool(get(object, key));
+}
+
+Json::Value& edit(Json::Value& object, const std::string& key) {
+    if (!object.isObject()) object = Json::Value(Json::objectValue);
+    return object[key];
+}
+
+std::string quote(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    for (const char c : text) {
+        switch (c) {
+            case '"': quoted += "\\\""; break;
+            case '\\': quoted += "\\\\"; break;
+            case '\n': quoted += "\\n"; break;
+            case '\r': quoted += "\\r"; break;
+            case '\t': quoted += "\\t"; break;
+            case '\b': quoted += "\\b"; break;
+            case '\f': quoted += "\\f"; break;
+            // Readers of the cache files turn "[br]" into a line break, so no bracket is written as it is.
+            case '[': quoted += "\\u005b"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                    quoted += fmt::format("\\u{:04x}", static_cast<unsigned char>(c));
+                } else {
+                    quoted += c;  // Bytes above 0x7f go out as they are, whether or not they are UTF-8.
+                }
+        }
+    }
+    quoted += '"';
+    return quoted;
+}
+
+}  // namespace json
