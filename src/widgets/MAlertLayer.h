@@ -3,18 +3,19 @@
 
 #include <string>
 
-#include "widgets/ModalLayer.h"
+#include "widgets/PopupLayer.h"
 #include "widgets/QNMenu.h"
 
 class MAlertLayerDelegate {
 public:
     virtual ~MAlertLayerDelegate() = default;
+    /// The button's tag tells which was pressed; the back key comes as TAG_CANCEL.
     virtual void btnAlertClick(engine::Node* /*button*/) {}
-    /// Gets false when the alert goes.
+    /// Gets false when the alert has left the tree.
     virtual void setPopupLayerStatus(bool /*open*/) {}
 };
 
-class MAlertLayer : public ModalLayer {
+class MAlertLayer : public PopupLayer {
 public:
     /// Hidden until show(), with the confirm and close buttons, and tagged TAG_ALERT_LAYER.
     static MAlertLayer* create() { return engine::make<MAlertLayer>(); }
@@ -41,18 +42,25 @@ public:
     QNMenu* getConfirmButton() const { return confirm_; }
     QNMenu* getCancelButton() const { return cancel_; }
 
+    /// Reports the press to the delegate, and removes the alert.
     void btnClick(engine::Node* sender) override;
+    bool touchBegan(const engine::Touch& touch) override;
+    /// Presses TAG_CANCEL, whatever the cancel button's tag.
+    void keyBackClicked() override;
     void keyMenuClicked() override;
 
-    MAlertLayerDelegate* delegate = nullptr;
+    DelegateRef<MAlertLayerDelegate> delegate;
 
 protected:
     void onDismissed() override;
 
 private:
+    QNMenu* addPopupButton(engine::Point at, const std::string& captionKey, int tag);
+
     engine::Sprite* frame_ = nullptr;
     engine::Label* message_ = nullptr;
     QNMenu* close_ = nullptr;
+    QNMenu* spare_ = nullptr;
     QNMenu* confirm_ = nullptr;
     QNMenu* cancel_ = nullptr;
 };

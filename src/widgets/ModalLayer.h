@@ -1,4 +1,5 @@
-// The base of every popup: it swallows the touches that its buttons leave, and takes the back key as TAG_CANCEL.
+// The base of every popup: it swallows the touches that its buttons leave, takes the back key as TAG_CANCEL, and says
+// when it has left the tree.
 #pragma once
 
 #include "engine/ui/Menu.h"
@@ -11,6 +12,7 @@ public:
     virtual void btnClick(engine::Node* /*sender*/) {}
     engine::ButtonHandler clickHandler() { return {this, &ModalLayer::btnClick}; }
 
+    /// Claims every touch, and posts NOTI_TOUCH_SCREEN with where it began.
     bool touchBegan(const engine::Touch& touch) override;
     void keyBackClicked() override;
 
@@ -19,8 +21,8 @@ public:
     bool loadingStatus = false;
 
 protected:
-    /// The popup has been taken off a screen that stays: the place to tell the delegate. It is not called when the
-    /// popup goes with its parent, for then the delegate may be going too.
+    /// The popup has left the tree, taken off its screen or gone with it: the place to tell its delegate. A delegate
+    /// is whole then, for a node is destroyed only after it has left the tree.
     virtual void onDismissed() {}
     void onExit() override;
 };

@@ -19,6 +19,8 @@ public:
     void setFontName(const std::string& font);
     void setFontSize(float size);
     void setDimensions(engine::Size size);
+    /// Where the text stands by the widget's position; the widget itself keeps its own at (0, 0).
+    void setAnchorPoint(engine::Point anchor) override;
     /// The copy stays black.
     void setColor(engine::Color color) override;
     void setOpacity(int opacity) override;

@@ -3,6 +3,7 @@
 //     RemoteImage::create()->requestImage(0, box, url, 80, fileName);
 #pragma once
 
+#include <atomic>
 #include <set>
 #include <string>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "app/MusicInfo.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 
 class RemoteImageDelegate {
 public:
@@ -24,7 +26,7 @@ public:
     ~RemoteImage() override;
 
     /// Adds the picture to the centre of the target, `width` points wide. `fileName` is any text that tells it from
-    /// other pictures.
+    /// other pictures. Only http and https addresses are fetched, and only a picture is kept.
     void requestImage(int logTag, engine::Node* target, const std::string& url, float width,
                       const std::string& fileName);
     /// Covers the whole target with it, cropped.
@@ -52,11 +54,14 @@ private:
     void request(const std::string& url, Fit fit, AnswerHandler handler);
     void responseImage(const engine::HttpResponse& answer);
     void responseImageRecommend(const engine::HttpResponse& answer);
-    bool store(const engine::HttpResponse& answer) const;
-    void place(const std::string& path, Fit fit);
+    void answer(const engine::HttpResponse& answer, Fit fit);
+    /// Null when the file is no picture, also under the name that ends in ".png".
+    engine::Sprite* loadCached(const std::string& path) const;
+    void place(engine::Sprite* picture, Fit fit);
     void updateZipImage();
 
     std::thread worker_;
+    std::atomic<bool> working_ = false;
     MusicInfo musicInfo_;
     engine::Ref<engine::Node> target_;
     engine::Size targetSize_;
