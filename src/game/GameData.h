@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/GameInfo.h"
+#include "app/Ranges.h"
 #include "app/GameScheduleInfo.h"
 #include "engine/core/Value.h"
 #include "engine/scene/Layer.h"
@@ -37,10 +38,6 @@ public:
                            const engine::Dictionary* /*dic*/) {}
 };
 
-/// A box by its centre and size.
-struct QNRect {
-    float x = 0, y = 0, width = 0, height = 0;
-};
 
 class GameData : public engine::Layer {
 public:
