@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/GameInfo.h"
-#include "app/Ranges.h"
 #include "app/GameScheduleInfo.h"
+#include "app/Ranges.h"
 #include "engine/core/Value.h"
 #include "engine/scene/Layer.h"
 #include "game/GameRules.h"
@@ -37,7 +37,6 @@ public:
     virtual void showAlert(const std::string& /*text*/, int /*tag*/, bool /*showClose*/, bool /*showCancel*/,
                            const engine::Dictionary* /*dic*/) {}
 };
-
 
 class GameData : public engine::Layer {
 public:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 
 #include "common/ExchangeSort.h"
@@ -64,32 +63,7 @@ float stepSyncTime(float seconds, int direction) {
 namespace {
 
 int truncatedScore(const Json::Value& row) {
-    const Json::Value* score = row.isObject() ? jsonMember(row, "score") : nullptr;
-    return score && score->isNumeric() ? static_cast<int>(score->asDouble()) : 0;
-}
-
-std::string text(const Json::Value& row, const char* key) {
-    const Json::Value* value = jsonMember(row, key);
-    if (!value) return "";
-    if (value->isString()) return value->asString();
-    if (value->isIntegral()) return std::to_string(value->asLargestInt());
-    return "";
-}
-
-int integer(const Json::Value& row, const char* key) {
-    const Json::Value* value = jsonMember(row, key);
-    if (!value) return 0;
-    if (value->isNumeric()) return static_cast<int>(value->asDouble());
-    if (value->isString()) return std::atoi(value->asCString());
-    return 0;
-}
-
-float real(const Json::Value& row, const char* key) {
-    const Json::Value* value = jsonMember(row, key);
-    if (!value) return 0;
-    if (value->isNumeric()) return value->asFloat();
-    if (value->isString()) return std::strtof(value->asCString(), nullptr);
-    return 0;
+    return jsonInt(row, "score");
 }
 
 }  // namespace
@@ -100,7 +74,7 @@ std::vector<PeopleInfo> rankingRows(const Json::Value& list, const Json::Value& 
     if (list.isArray()) {
         for (const Json::Value& row : list) {
             if (!row.isObject()) continue;
-            const std::string userId = text(row, "user_id");
+            const std::string userId = jsonText(row, "user_id");
             if (!userId.empty()) byUser[userId] = row;
         }
     }
@@ -130,17 +104,17 @@ std::vector<PeopleInfo> rankingRows(const Json::Value& list, const Json::Value& 
     for (const Json::Value& row : rows) {
         if (static_cast<int>(people.size()) >= maxRows) break;
         PeopleInfo person;
-        person.user_idx = integer(row, "user_idx");
-        person.user_id = text(row, "user_id");
-        person.grade = text(row, "rank");
+        person.user_idx = jsonInt(row, "user_idx");
+        person.user_id = jsonText(row, "user_id");
+        person.grade = jsonText(row, "rank");
         person.score = truncatedScore(row);
-        person.speed = integer(row, "speed");
-        person.line = integer(row, "line");
-        person.difficulty = real(row, "difficulty");
-        person.user_photo = text(row, "user_photo");
-        person.user_name = text(row, "user_name");
-        person.facebook_id = text(row, "facebook_id");
-        person.rankLevel = integer(row, "rankLevel");
+        person.speed = jsonInt(row, "speed");
+        person.line = jsonInt(row, "line");
+        person.difficulty = static_cast<float>(jsonReal(row, "difficulty"));
+        person.user_photo = jsonText(row, "user_photo");
+        person.user_name = jsonText(row, "user_name");
+        person.facebook_id = jsonText(row, "facebook_id");
+        person.rankLevel = jsonInt(row, "rankLevel");
         person.rank = static_cast<int>(people.size()) + 1;
         if (person.user_idx == user.user_idx) {
             person.me = true;
@@ -155,8 +129,7 @@ std::vector<PeopleInfo> rankingRows(const Json::Value& list, const Json::Value& 
 }
 
 bool rankingIsStale(const Json::Value& entry, int now) {
-    const Json::Value* time = entry.isObject() ? jsonMember(entry, "time") : nullptr;
-    const long long answered = time && time->isNumeric() ? static_cast<long long>(time->asDouble()) : 0;
+    const auto answered = static_cast<long long>(jsonReal(entry, "time"));
     return answered + kRankingLifetime < now;
 }
 

@@ -57,8 +57,7 @@ const Json::Value* userScores(const Json::Value& userMusicScore, int userIdx) {
 }
 
 int scoreOf(const Json::Value& record) {
-    const Json::Value* score = record.isObject() ? jsonMember(record, "score") : nullptr;
-    return score && score->isNumeric() ? static_cast<int>(score->asDouble()) : 0;
+    return jsonInt(record, "score");
 }
 
 }  // namespace
@@ -129,20 +128,4 @@ std::string albumThumbnailPath(const std::string& docPath, const MusicInfo& set)
     const auto dot = set.background.rfind('.');
     if (set.background.empty() || dot == std::string::npos) return "";
     return docPath + "tmp/" + set.setID + set.background.substr(dot);
-}
-
-CoverCrop coverCrop(engine::Size picture, engine::Size box) {
-    CoverCrop crop;
-    const float w = picture.width, h = picture.height;
-    if (w <= 0 || h <= 0 || box.width <= 0 || box.height <= 0) return crop;
-    if (box.width / box.height > w / h) {
-        const float shown = w * box.height / box.width;
-        crop.rect = {0, (h - shown) / 2, w, shown};
-        crop.scale = box.width / w;
-    } else {
-        const float shown = h * box.width / box.height;
-        crop.rect = {(w - shown) / 2, 0, shown, h};
-        crop.scale = box.height / h;
-    }
-    return crop;
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/MusicInfo.h"
-#include "engine/core/Geometry.h"
 
 /// What one step of the result screen's count-up updates.
 enum class ResultValueKind { Score, Perfect, Great, Good, Miss, MaxCombo, GradeIcon };
@@ -87,11 +86,3 @@ LevelFigures previewExperience(LevelFigures current, float duration, const std::
 
 /// The album thumbnail that the library keeps for a set; "" when its picture name has no extension to take.
 std::string albumThumbnailPath(const std::string& docPath, const MusicInfo& set);
-
-/// How a picture fills a box exactly: the part of it to show, in points from its upper-left corner, cut evenly on
-/// the long side, and the scale that makes that part the box's size.
-struct CoverCrop {
-    engine::Rect rect;
-    float scale = 1;
-};
-CoverCrop coverCrop(engine::Size picture, engine::Size box);
