@@ -1,6 +1,8 @@
 // The arithmetic of the hub's screens, apart from their drawing.
 #pragma once
 
+#include <json/value.h>
+
 #include <map>
 #include <string>
 #include <vector>

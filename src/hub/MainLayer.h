@@ -145,7 +145,8 @@ private:
     void openPopup(engine::Node* popup, int tag = kNoTag);
     void openDownloadPage();
     void downloadRecommended(const MusicInfo& row);
-    void showTutorialOrList();
+    /// After a delivery: the tutorial when there is nothing to list, else the list.
+    void showTutorialOrList(bool listShown);
     void openAttendance();
     void addAttendanceReward(MAlertLayer* alert, const engine::Dictionary& dic);
     void captionAlert(MAlertLayer* alert, int confirmTag);

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Value.h"
 #include "engine/scene/Layer.h"
 #include "widgets/RemoteImage.h"
 

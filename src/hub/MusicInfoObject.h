@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/MusicTile.h"
+#include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
 
 class MusicInfoObjectDelegate {

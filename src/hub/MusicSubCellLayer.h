@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/MusicInfo.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/TableView.h"
 
 class MusicSubCellLayerDelegate {

@@ -1,0 +1,30 @@
+#include "hub/DeletionMark.h"
+
+#include "app/Globals.h"
+#include "hub/MusicInfoObject.h"
+
+std::string rowPath(const MusicInfo& row) {
+    return row.isDownload() ? row.url : row.fileInfo.fullnamepath;
+}
+
+bool DeletionMark::matches(const MusicInfo& row) const {
+    return !empty() && row.setID == setID && rowPath(row) == path;
+}
+
+DeletionMark& deletionMark() {
+    static DeletionMark mark;
+    return mark;
+}
+
+void markForDeletion(const MusicInfo& row, MusicInfoObject* tile) {
+    DeletionMark& mark = deletionMark();
+    mark = {row.setID, rowPath(row), tile};
+    __musicPlayer.requestRemoveMP3 = row.setID;
+}
+
+void clearDeletionMark() {
+    DeletionMark& mark = deletionMark();
+    if (MusicInfoObject* tile = mark.tile.get()) tile->showDel(false);
+    mark = {};
+    __musicPlayer.requestRemoveMP3.clear();
+}

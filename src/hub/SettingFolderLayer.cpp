@@ -1,0 +1,102 @@
+#include "hub/SettingFolderLayer.h"
+
+#include <filesystem>
+
+#include "app/Globals.h"
+#include "app/TouchPriority.h"
+#include "common/Common.h"
+#include "common/NativeCall.h"
+#include "library/FolderParsingLayer.h"
+#include "widgets/Builders.h"
+
+using namespace engine;
+
+SettingFolderLayer::SettingFolderLayer() : ModalLayer(TouchPriority::kSettingChild) {}
+
+bool SettingFolderLayer::init() {
+    if (!ModalLayer::init()) return false;
+    setKeysEnabled(true);
+    const Size win = __winSize;
+    ui::addCover(this);
+    background = ui::addSprite(this, "main/searchBG.png", {.at = {win.width * 0.5f, win.height * 0.5f + 20}});
+    const Size panel = background->getContentSize();
+    ui::addCloseButton(background, TAG_CLOSE, TouchPriority::kSettingChild, clickHandler());
+    QNLabel2* title = ui::addTitle(background, "search::title");
+    title->setString(Common::lang("setting::list::sdcard"));
+
+    Sprite* field =
+        ui::addSprite(background, "main/searchInputBG.png", {.at = {panel.width * 0.5f, panel.height * 0.5f + 30}});
+    const Size fieldSize = field->getContentSize();
+    editBox =
+        EditBox::create({fieldSize.width - 40, 40}, NineSlice::fromFile("images/png2/btnGuest.png", {12, 12, 56, 56}));
+    editBox->setPlaceholder(Common::lang("setting::sdcardPlaceHolder"), kWhite);
+    editBox->setDelegate(this);
+    editBox->setTouchPriority(TouchPriority::kSettingChild);
+    editBox->setText(__settingInfo.songsFolder);
+    ui::add(field, editBox, {.at = {fieldSize.width * 0.5f + 10, 40}});
+
+    const struct {
+        int tag;
+        const char* key;
+        float dx;
+    } buttons[] = {{TAG_FOLDER_DEFAULT, "setting::sdcardDefault", -130},
+                   {TAG_FOLDER_CHANGE, "setting::sdcardChange", 130}};
+    for (const auto& button : buttons) {
+        ui::addButton(background,
+                      {.frame = "main/btnPopup.png",
+                       .tag = button.tag,
+                       .priority = TouchPriority::kSettingChild,
+                       .captionKey = button.key},
+                      {.at = {panel.width * 0.5f + button.dx, panel.height * 0.5f - 80}}, clickHandler())
+            ->setAllowScroll(true);
+    }
+    initialFolder = __settingInfo.songsFolder;
+    return true;
+}
+
+void SettingFolderLayer::editingBegan(EditBox* box) {
+    box->setText(__settingInfo.songsFolder);
+}
+
+void SettingFolderLayer::btnClick(Node* sender) {
+    switch (sender->getTag()) {
+        case TAG_CLOSE:
+        case TAG_CANCEL: removeFromParent(); break;
+        case TAG_FOLDER_CHANGE: runAction(after(kApplyDelay, [this] { apply(); })); break;
+        case TAG_FOLDER_DEFAULT:
+            editBox->setText(FolderParsingLayer::getSongsFolderName(FolderType::Songs));
+            apply();
+            break;
+        default: break;
+    }
+}
+
+void SettingFolderLayer::apply() {
+    const std::string typed = editBox->getText();
+    std::error_code error;
+    if (!typed.empty() && !std::filesystem::is_directory(typed, error)) {
+        Common::notiAlert(NOTI_ALERT, Common::lang("setting::alertNotFoundPath"), TAG_ALERT_OK, TAG_CLOSE, false,
+                          false);
+        return;
+    }
+    std::string folder = typed.empty() ? FolderParsingLayer::getSongsFolderName(FolderType::Songs) : typed;
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    __settingInfo.songsFolder = folder;
+    Common::saveStringData("SDCARD_PATH", folder);
+    const bool changed = folder != initialFolder;
+    if (changed) {
+        Common::notiAlert(NOTI_ALERT, Common::lang("setting::alertChangePath"), TAG_MENU_SYNC, TAG_CLOSE, true, true);
+    }
+    NativeCall::callMap("onWindowFocusChanged");
+    editBox->endEditing();
+    Common::removeLoadingLayer(this);
+    loadingStatus = false;
+    const Ref<SettingFolderLayer> keep(this);
+    SettingFolderLayerDelegate* owner = delegate;
+    removeFromParent();
+    if (changed && owner) owner->close();
+}
+
+void SettingFolderLayer::onDismissed() {
+    if (delegate) delegate->setPopupLayerStatus(false);
+}

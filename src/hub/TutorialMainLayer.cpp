@@ -1,0 +1,186 @@
+#include "hub/TutorialMainLayer.h"
+
+#include "app/Globals.h"
+#include "app/TouchPriority.h"
+#include "common/Common.h"
+#include "common/Format.h"
+#include "library/FolderParsingLayer.h"
+#include "widgets/Builders.h"
+#include "widgets/QNMenu.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kTileScale = 0.8f;
+
+int placementOf(const std::string& type) {
+    if (type == "left") return MenuLayer::PLACE_LEFT;
+    if (type == "leftBottom") return MenuLayer::PLACE_LEFT_BOTTOM;
+    return MenuLayer::PLACE_BOTTOM;
+}
+
+Label* addHintText(Node* parent, const std::string& text, float size, Point at) {
+    Label* label = Label::create(text, "", size);
+    label->setAnchorPoint(ui::kLeftAnchor);
+    label->setPosition(at);
+    parent->addChild(label);
+    return label;
+}
+
+}  // namespace
+
+bool TutorialMainLayer::init() {
+    if (!Layer::init()) return false;
+    setKeysEnabled(true);
+    enableTouch(TouchMode::Swallowing, TouchPriority::kTutorial);
+    setTouchEnabled(true);
+    ui::addCover(this);
+    initSyncBtn();
+    initFreeDownloadBtn();
+
+    const Size win = __winSize;
+    const struct {
+        const char* key;
+        float below;
+        Color color;
+    } titles[] = {{"tutorial::txtRequireMusic", 100, {254, 251, 0}}, {"tutorial::txtNoMusicList", 150, {17, 226, 209}}};
+    for (const auto& title : titles) {
+        Label* label = Label::create(Common::lang(title.key), "", Common::size(title.key));
+        label->setColor(title.color);
+        label->setPosition({win.width / 2, win.height - title.below});
+        addChild(label);
+    }
+    return true;
+}
+
+void TutorialMainLayer::initSyncBtn() {
+    const Color entryColor = Common::jColor(__settingInfo.theme, "3", 255);
+    const Size win = __winSize;
+    bottomHeight = win.height * MenuLayer::kBarShare;
+    winWidth = win.width;
+    bottomDim = ColorLayer::create({0, 0, 0, 100}, {winWidth, bottomHeight});
+    addChild(bottomDim);
+    bottomBar = Layer::create();
+    bottomBar->setContentSize({winWidth, bottomHeight});
+    bottomDim->addChild(bottomBar, 1);
+    leftBar = ColorLayer::create({0, 0, 0, 100}, {leftWidth, win.height});
+    bottomDim->addChild(leftBar, 0);
+
+    const Json::Value& menu = Common::langSeek("menu");
+    if (menu.isObject()) {
+        for (const std::string& name : menu.getMemberNames()) {
+            const std::string key = "menu::" + name + "::";
+            MenuInfo entry{.name = name,
+                           .str = Common::langStr(key + "str"),
+                           .size = static_cast<float>(Common::langInt(key + "size")),
+                           .img = Common::langStr(key + "img"),
+                           .img2 = Common::langStr(key + "img2"),
+                           .seq = Common::langInt(key + "seq"),
+                           .type = placementOf(Common::langStr(key + "type")),
+                           .tag = Common::langInt(key + "tag")};
+            menus[entry.type][name] = entry;
+        }
+    }
+
+    const std::size_t bottomCount = menus[MenuLayer::PLACE_BOTTOM].size();
+    const float w = bottomCount ? winWidth / static_cast<float>(bottomCount) : winWidth;
+    if (auto setting = menus[MenuLayer::PLACE_BOTTOM].find("setting");
+        setting != menus[MenuLayer::PLACE_BOTTOM].end()) {
+        MenuInfo& entry = setting->second;
+        QNMenu* button = QNMenu::create("images/png2/btnBottomOff.png", "images/png2/btnBottomOn.png",
+                                        {this, &TutorialMainLayer::btnMenuClick});
+        entry.btn = button;
+        const Rect cut{0, 0, w, bottomHeight};
+        MenuItem* item = button->getItem();
+        item->getNormalImage()->setTextureRect(cut);
+        item->getSelectedImage()->setTextureRect(cut);
+        item->getSelectedImage()->setOpacity(100);
+        button->setType(PressStyle::Picture);
+        button->setContentSize(cut.size());
+        item->setContentSize(cut.size());
+        item->setAnchorPoint({0, 0});
+        item->setPosition({0, 0});
+        button->setAnchorPoint({0, 0});
+        button->setPosition({static_cast<float>(entry.seq - 1) * w, 0});
+        button->setString(entry.str, entry.size, "", false);
+        button->setStringPosition({w / 2, bottomHeight / 2 - 20});
+        button->setBtnPriority(TouchPriority::kTutorial);
+        button->setBtnTag(entry.tag);
+        button->getCaption()->setZOrder(0);
+        button->getMenu()->setZOrder(1);
+        bottomBar->addChild(button);
+        button->addChild(ColorLayer::create(entryColor, cut.size()), -1);
+        entry.icon = ui::addSprite(button, entry.img, {.at = {w / 2, bottomHeight / 2 + 8}, .scale = 0.7f});
+    }
+
+    for (auto& [name, entry] : menus[MenuLayer::PLACE_LEFT_BOTTOM]) {
+        QNMenu* button = QNMenu::createSpriteCache("main/btnLeft.png", {this, &TutorialMainLayer::btnMenuClick});
+        entry.btn = button;
+        button->setType(PressStyle::Tint);
+        const Size size = button->getContentSize();
+        const Point at{leftWidth / 2, 120.f * static_cast<float>(entry.seq) - 40 + bottomHeight};
+        button->setPosition(at);
+        button->setString(entry.str, entry.size, "", true);
+        button->setStringPosition({size.width / 2, size.height / 2 - 40});
+        button->setBtnPriority(TouchPriority::kTutorial);
+        button->setBtnTag(entry.tag);
+        leftBar->addChild(button);
+        entry.icon = ui::addSprite(button, entry.img, {.at = size.center(), .z = 2});
+
+        Sprite* line =
+            ui::addSprite(this, "tutorial/line.png", {.at = {at.x, at.y - size.height / 2 - 10}, .anchor = {0, 1}});
+        const Size lineSize = line->getContentSize();
+        addHintText(this, formatText(Common::lang("tutorial::txtSyncAndroid"), __settingInfo.songsFolder),
+                    Common::size("tutorial::txtSynciOS"),
+                    {line->getPosition().x + lineSize.width + 10, line->getPosition().y - lineSize.height});
+    }
+}
+
+MusicInfoObject* TutorialMainLayer::addTile(MusicInfoStatus status, float x) {
+    MusicInfoObject* tile = MusicInfoObject::create();
+    MusicInfo row = FolderParsingLayer::initMusicInfoStruct();
+    row.status = status;
+    row.setID.assign(1, '0');
+    tile->getBackground()->setPosition({x, __winSize.height / 2});
+    tile->info = row;
+    tile->setMusicInfo();
+    tile->delegate = this;
+    tile->getMenu()->setTouchPriority(TouchPriority::kTutorial);
+    tile->setScale(kTileScale);
+    addChild(tile, 1);
+    return tile;
+}
+
+void TutorialMainLayer::initFreeDownloadBtn() {
+    const float scale = __gameInfo.musicListStruct.contains(2) ? __gameInfo.musicListStruct[2].scale : 1.f;
+    MusicInfoObject* tile = addTile(STATUS_ROW_GET_MORE, leftWidth + 30);
+    Sprite* node = tile->getBackground();
+    const Point at = node->getPosition();
+    const Size size = node->getContentSize();
+    Sprite* line =
+        ui::addSprite(this, "tutorial/line.png",
+                      {.at = {at.x + size.width / 2, at.y - size.height * scale / 2 - 20}, .anchor = {0, 1}});
+    const Size lineSize = line->getContentSize();
+    addHintText(this, Common::lang("tutorial::txtDownloadMethod"), Common::size("tutorial::txtDownloadMethod"),
+                {line->getPosition().x + lineSize.width + 10, line->getPosition().y - lineSize.height - 20});
+
+    const Json::Value& recommend = __settingInfo.serverStatus.recommend_list;
+    if (recommend.isArray() && !recommend.empty()) addTile(STATUS_ROW_RECOMMEND, leftWidth + 240);
+}
+
+void TutorialMainLayer::btnMenuClick(Node* sender) {
+    const int tag = sender->getTag();
+    const Ref<TutorialMainLayer> keep(this);
+    if (delegate) delegate->btnMenuClick(sender);
+    if (tag != TAG_MENU_SETTING) removeFromParent();
+}
+
+void TutorialMainLayer::btnCellClick(const MusicInfo& info) {
+    if (delegate) delegate->showSubMusicList(info);
+}
+
+bool TutorialMainLayer::touchBegan(const Touch& touch) {
+    Common::notiTouchScreen(touch.location);
+    return true;
+}
