@@ -38,6 +38,8 @@ public:
     /// While either is set the back key does nothing.
     void setPopupLayerStatus(bool open) { isPopupOpen = open; }
     void setLoadingStatus(bool loading) { isLoading = loading; }
+    /// The rows of a tab, in the order shown.
+    const std::vector<PeopleInfo>& rowsOf(int tab) const;
 
     void btnClick(engine::Node* button);
     void btnClickAllCheck(engine::Node* button);

@@ -1,0 +1,504 @@
+#include "online/LoginLayer.h"
+
+#include <cstdlib>
+
+#include "app/Globals.h"
+#include "app/TouchPriority.h"
+#include "common/Common.h"
+#include "common/CommonFunc.h"
+#include "common/NativeCall.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Director.h"
+#include "widgets/Builders.h"
+#include "widgets/QNLabel.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr char kGameCenterLogin[] = "GPG_requestLogin";
+constexpr char kSignInFailed[] = "RESULT_SIGN_IN_FAILED";
+constexpr float kWatchdogSeconds = 3.0f;
+constexpr float kStepDelay = 0.1f;
+constexpr float kSplashSeconds = 2.0f;
+constexpr int kAlertZ = 18;
+constexpr int kChooserZ = 900;
+constexpr int kSplashZ = 1000;
+constexpr Color kDimText{200, 200, 200};
+
+Size winSize() {
+    return Director::shared().getWinSize();
+}
+
+Point center() {
+    return winSize().center();
+}
+
+struct DownloadText {
+    const char* key;
+    const char* langKey;
+};
+constexpr DownloadText kDownloadTexts[] = {
+    {"btnDownload", "download::alert::btnDownload::str"},
+    {"btnConfirm", "download::alert::btnConfirm::str"},
+    {"btnCancel", "download::alert::btnCancel::str"},
+    {"btnReport", "download::alert::btnReport::str"},
+    {"txtDownload", "download::alert::txtDownload::str"},
+    {"txtPath", "download::alert::txtPath::str"},
+    {"txtReport", "download::alert::txtReport::str"},
+    {"txtDenyContent", "download::alert::denyContent::str"},
+    {"txtAttention", "download::alert::attention::str"},
+    {"txtExcced", "download::alert::exceed::str"},
+    {"txtTitle", "download::downloadTitle::str"},
+    {"txtBeginDownload", "download::downloadMsg::str"},
+    {"txtPrev", "webview::prev::str"},
+    {"txtClose", "webview::close::str"},
+    {"txtList", "webview::list::str"},
+};
+
+template <class Texts>
+std::string joined(const Texts& texts) {
+    std::string text;
+    for (const auto& piece : texts) text += (text.empty() ? "" : "|") + piece;
+    return text;
+}
+
+/// The caption of the login that a touch would use.
+const char* loginTypeKey(LoginType type) {
+    switch (type) {
+        case LoginType::Guest: return "login::loginTypeGuest";
+        case LoginType::GooglePlay: return "login::loginTypeGooglePlay";
+        case LoginType::Facebook: return "login::loginTypeFacebook";
+        default: return nullptr;
+    }
+}
+
+LoginType storedLoginType() {
+    const int stored = Common::loadIntData("LOGIN_TYPE");
+    return stored >= 0 && stored <= static_cast<int>(LoginType::Facebook) ? static_cast<LoginType>(stored)
+                                                                          : LoginType::None;
+}
+
+}  // namespace
+
+bool LoginLayer::init() {
+    if (!Layer::init()) return false;
+    enableTouch(TouchMode::Swallowing, TouchPriority::kTitle);
+    loginStatus = Status::Idle;
+    __settingInfo.loginType = storedLoginType();
+
+    initArtwork();
+    initTexts();
+    loginFunc = LoginFunc::create();
+    loginFunc->delegate = this;
+    addChild(loginFunc);
+    btnChange = createButton(TAG_CHANGE_ACCOUNT, "logo/btnLoginChange", "login::changeAccount");
+    btnChange->setPosition({winSize().width - 170, center().y - 240});
+    btnChange->setScale(0.8f);
+    btnChange->getCaption()->setColor(kBlack);
+    addChild(btnChange, 10);
+
+    runAction(after(kStepDelay, [this] { requestAppInfo(); }));
+    schedule({this, &LoginLayer::update}, 1.0f);
+    initLogoBlind();
+    initBtnList();
+
+    sendGameCenterLogin();
+    return true;
+}
+
+// The view.
+
+void LoginLayer::initArtwork() {
+    const Point c = center();
+    bgSprite = ui::addPicture(this, "images/png2/bg.png", {c});
+
+    speakerSprite = ui::addSprite(this, "logo/speaker.png", {c, kCenterAnchor, 1.4f});
+    speakerSprite->runAction(ui::pulse(0.1f, 1.6f, 0.3f, 1.5f));
+
+    logoSprite = ui::addSprite(this, "logo/morvex4.png", {{20, winSize().height - 20}, {0, 1}});
+
+    titleSprite = ui::addSprite(this, "logo/title1.png", {{c.x, c.y + 100}});
+    titleSprite->runAction(ui::pulse(0.1f, 1.05f, 0.3f));
+    Node* glow = ui::addSprite(titleSprite, "logo/title2.png", {titleSprite->getContentSize().center()});
+    glow->runAction(ui::blink(0.3f, 100));
+}
+
+void LoginLayer::initTexts() {
+    const Point c = center();
+    txtTouchScreen =
+        Label::create(Common::lang("login::touchScreen"), kDefaultFont, Common::size("login::touchScreen"));
+    ui::add(this, txtTouchScreen, {{c.x, c.y - 180}});
+    txtTouchScreen->setVisible(false);
+
+    txtLoginType = Label::create("", kDefaultFont, 22);
+    txtLoginType->setColor(kDimText);
+    ui::add(this, txtLoginType, {{c.x, c.y - 230}});
+    txtLoginType->setVisible(false);
+
+    loadingSprite = ui::addSprite(this, "logo/loading.png", {c, kCenterAnchor, 0.8f});
+    loadingSprite->runAction(repeatForever(rotateBy(0.5f, 360)));
+    loadingSprite->setOpacity(0);
+
+    txtLoading = QNLabel::create("", 22, kDefaultFont, false);
+    txtLoading->setPosition({c.x, c.y - 170});
+    addChild(txtLoading);
+}
+
+void LoginLayer::initLogoBlind() {
+    const Point c = center();
+    logoBlind = ColorLayer::create({0, 0, 0, 255});
+    addChild(logoBlind, kSplashZ);
+    ui::addPicture(logoBlind, "images/png2/main/morvex4.png", {{c.x, c.y + 70}, kCenterAnchor, 0.7f});
+    ui::addPicture(logoBlind, "images/png2/main/headphone.png", {{c.x, c.y - 160}, kCenterAnchor, 0.8f});
+    ui::addLabel(logoBlind, "login::headphone", {{c.x, c.y - 230}});
+
+    runAction(after(kStepDelay, [this] { playLogoSound(); }));
+    runAction(after(kSplashSeconds, [this] { hideLogoBlind(); }));
+}
+
+void LoginLayer::playLogoSound() {
+    audio::playEffect("morvex4.mp3");
+}
+
+void LoginLayer::hideLogoBlind() {
+    logoBlind->setVisible(false);
+    if (delegate) delegate->playBackgroundFirstAutoLoading();
+}
+
+void LoginLayer::initBtnList() {
+    const Point c = center();
+    btnListLayer = ColorLayer::create({0, 0, 0, 200});
+    addChild(btnListLayer, kChooserZ);
+    ui::addLabel(btnListLayer, "login::selectLoginType", {{c.x, c.y + 200}});
+    QNLabel2* warning = ui::addLabel(btnListLayer, "login::alertGuestLogin", {{c.x, c.y + 130}}, kDimText);
+    if (const float width = warning->getContentSize().width + 50; width > winSize().width) {
+        warning->setScale(winSize().width / width);
+    }
+
+    btnGuest = createButton(TAG_GUEST, "logo/btnLoginGuest", "login::btnGuest");
+    btnGooglePlay = createButton(TAG_GOOGLE_PLAY, "logo/btnLoginGooglePlay", "login::btnGooglePlay");
+    btnFacebook = createButton(TAG_FACEBOOK, "logo/btnLoginFacebook", "login::btnFacebook");
+    const float rows[] = {40, -80, -200};
+    QNMenu* buttons[] = {btnGuest, btnGooglePlay, btnFacebook};
+    for (int i = 0; i < 3; ++i) {
+        buttons[i]->setPosition({c.x, c.y + rows[i]});
+        buttons[i]->setScale(1.1f);
+        btnListLayer->addChild(buttons[i], 10);
+    }
+    for (QNMenu* button : {btnGooglePlay, btnFacebook}) {
+        button->setStringAnchorPoint(ui::kLeftAnchor);
+        button->setStringPosition({115, button->getContentSize().height / 2});
+    }
+    btnGooglePlay->getCaption()->setColor(kBlack);
+    hideBtnList();
+}
+
+QNMenu* LoginLayer::createButton(Tag tag, const std::string& picture, const std::string& captionKey) {
+    QNMenu* button = QNMenu::createSpriteCache(picture + "1.png", {this, &LoginLayer::btnClick});
+    button->setType(PressStyle::Tint);
+    button->setBtnPriority(TouchPriority::kLoginButton);
+    button->setBtnTag(tag);
+    button->setString(Common::lang(captionKey), Common::size(captionKey), "", false);
+    Node* glow = ui::addSprite(button->getItem(), picture + "2.png", {button->getItem()->getContentSize().center()});
+    glow->setZOrder(1);
+    glow->runAction(ui::blink(1.0f, 100));
+    return button;
+}
+
+void LoginLayer::showBtnList() {
+    loginStatus = Status::Choosing;
+    btnListLayer->setVisible(true);
+    for (QNMenu* button : {btnGuest, btnGooglePlay, btnFacebook}) {
+        button->setEnabled(true);
+        button->setVisible(true);
+    }
+}
+
+void LoginLayer::hideBtnList() {
+    btnListLayer->setVisible(false);
+    for (QNMenu* button : {btnGuest, btnGooglePlay, btnFacebook}) {
+        button->setEnabled(false);
+        button->setVisible(false);
+    }
+}
+
+void LoginLayer::loadLoginView() {
+    const LoginType type = __settingInfo.loginType;
+    txtTouchScreen->setVisible(true);
+    if (type == LoginType::None) {
+        loginStatus = Status::WaitingForTouch;
+        txtLoginType->setVisible(false);
+        btnChange->setVisible(false);
+    } else {
+        txtLoginType->setVisible(true);
+        btnChange->setVisible(true);
+    }
+    hideBtnList();
+    txtLoading->setVisible(false);
+    const char* key = loginTypeKey(type);
+    txtLoginType->setString(key ? Common::lang(key) : "");
+}
+
+void LoginLayer::hidePrompt() {
+    txtTouchScreen->setVisible(false);
+    txtLoginType->setVisible(false);
+    btnChange->setVisible(false);
+}
+
+void LoginLayer::showProgress(const std::string& key) {
+    txtLoading->setString(Common::lang(key), Common::size(key), kDefaultFont, false);
+    txtLoading->setVisible(true);
+}
+
+void LoginLayer::loadingData() {
+    constexpr float kFade = 0.5f;
+    logoSprite->runAction(fadeTo(kFade, 0));
+    speakerSprite->runAction(
+        sequence({spawn({scaleBy(kFade, 2), fadeTo(kFade, 0)}), call([this] { requestMusicList(); })}));
+    titleSprite->runAction(sequence({spawn({scaleBy(kFade, 2), fadeTo(kFade, 0)}), moveTo(0, {-2000, -2000})}));
+    for (Node* text : {static_cast<Node*>(txtTouchScreen), static_cast<Node*>(txtLoginType)}) {
+        text->runAction(sequence({delay(0.1f), moveBy(0.1f, {0, 20}), delay(0.1f), moveBy(1.0f, {0, -1000})}));
+    }
+    loadingSprite->runAction(fadeTo(kFade, 255));
+    showProgress("login::loadingData");
+    txtLoading->setPosition({center().x, center().y - 130});
+}
+
+// The steps of the login.
+
+void LoginLayer::requestAppInfo() {
+    if (hasAppInfo) {
+        // A reply came after all, while its alert was up.
+        loginStatus = Status::WaitingForTouch;
+        loadLoginView();
+        return;
+    }
+    loginStatus = Status::AppInfo;
+    hidePrompt();
+    showProgress("login::loadingAppInfo");
+    appInfoWaitTime = 0;
+    appInfoWaitStatus = Watchdog::Armed;
+    runAction(after(kStepDelay, [this] { requestAppInfo2(); }));
+}
+
+void LoginLayer::update(float seconds) {
+    if (appInfoWaitStatus != Watchdog::Armed) return;
+    appInfoWaitTime += seconds;
+    if (appInfoWaitTime <= kWatchdogSeconds) return;
+    appInfoWaitTime = 0;
+    appInfoWaitStatus = Watchdog::Off;
+    showAlert(Common::lang("login::errorNetwork"), TAG_ALERT_RETRY_APP_INFO, false, false);
+}
+
+bool LoginLayer::touchBegan(const Touch& touch) {
+    Common::notiTouchScreen(touch.location);
+    log("LoginLayer::touchBegan : {}", static_cast<int>(loginStatus));
+    if (loginStatus != Status::WaitingForTouch) return true;
+    if (!hasAppInfo) {
+        requestAppInfo();
+        return true;
+    }
+
+    hidePrompt();
+    switch (__settingInfo.loginType) {
+        case LoginType::None: showBtnList(); break;
+        case LoginType::Guest: btnClick(Common::setBtnTag(TAG_GUEST)); break;
+        case LoginType::GooglePlay: btnClick(Common::setBtnTag(TAG_GOOGLE_PLAY)); break;
+        case LoginType::Facebook: btnClick(Common::setBtnTag(TAG_FACEBOOK)); break;
+    }
+    return true;
+}
+
+void LoginLayer::btnClick(Node* button) {
+    if (!hasAppInfo || (loginStatus != Status::WaitingForTouch && loginStatus != Status::Choosing)) return;
+    const int tag = button->getTag();
+    log("LoginLayer::btnClick : {}", tag);
+    hidePrompt();
+    hideBtnList();
+
+    UserInfo& user = *__userInfo;
+    const auto forgetSocialProfile = [&user] {
+        user.facebookInfo.facebook_id.clear();
+        user.facebookInfo.user_name.clear();
+        user.facebookInfo.user_photo.clear();
+    };
+    switch (tag) {
+        case TAG_CHANGE_ACCOUNT: runAction(after(0.01f, [this] { showBtnList(); })); break;
+        case TAG_GUEST:
+            __settingInfo.loginType = LoginType::Guest;
+            loginStatus = Status::UserInfo;
+            forgetSocialProfile();
+            runAction(after(kStepDelay, [this] { requestUserInfo(); }));
+            break;
+        case TAG_GOOGLE_PLAY:
+            __settingInfo.loginType = LoginType::GooglePlay;
+            loginStatus = Status::GooglePlay;
+            forgetSocialProfile();
+            runAction(after(kStepDelay, [this] { requestGameCenterLogin(); }));
+            break;
+        case TAG_FACEBOOK:
+            __settingInfo.loginType = LoginType::Facebook;
+            loginStatus = Status::Facebook;
+            runAction(after(kStepDelay, [this] { requestFacebook(); }));
+            break;
+        default: break;
+    }
+}
+
+void LoginLayer::sendGameCenterLogin() {
+    isGameCenterRequest = true;
+    NativeCall::callMap(kGameCenterLogin, {}, {this, &LoginLayer::returnCallFuncGameCenterLogin});
+}
+
+void LoginLayer::requestGameCenterLogin() {
+    if (isGameCenterLogin) return requestUserInfo();
+    showProgress("login::loadingLoginGooglePlay");
+    // While the silent sign-in is unanswered, its answer serves this press.
+    if (!isGameCenterRequest) sendGameCenterLogin();
+}
+
+void LoginLayer::returnCallFuncGameCenterLogin(const Dictionary* answer) {
+    isGameCenterRequest = false;
+    const auto text = [answer](const char* key) { return answer ? answer->getString(key) : std::string(); };
+    const std::string result = text("result"), reason = text("reason"), deviceType = text("deviceType");
+    log("returnCallFuncGameCenterLogin : {}, {}, {}, {}", text("callname"), result, reason, deviceType);
+
+    if (result == "success" && !deviceType.empty()) {
+        UserInfo& user = *__userInfo;
+        user.deviceType = deviceType;
+        user.googlePlayId = text("id");
+        user.googlePlayName = text("name");
+        if (const std::string photo = text("photo"); !photo.empty()) {
+            user.googlePlayPhoto = CommonFunc::replaceAll(photo, ".jpg?sz=50", ".jpg?sz=100");
+        }
+        isGameCenterLogin = true;
+        if (loginStatus == Status::GooglePlay) requestUserInfo();
+        return;
+    }
+    // The silent sign-in at the start may fail quietly: the player has not asked for it.
+    if (loginStatus != Status::GooglePlay) return;
+    if (reason == kSignInFailed) {
+        showAlert(Common::lang("login::errorFailedGooglePlayLogin"), TAG_ALERT_OK, false, false);
+    }
+    loginStatus = Status::WaitingForTouch;
+    resetLoginView();
+}
+
+void LoginLayer::requestFacebook() {
+    showProgress("login::loadingFacebook");
+    txtTouchScreen->setVisible(false);
+    txtLoginType->setVisible(false);
+    runAction(after(kStepDelay, [this] { requestFacebook2(); }));
+}
+
+void LoginLayer::requestUserInfo() {
+    loginStatus = Status::UserInfo;
+    showProgress("login::loadingUserInfo");
+    runAction(after(kStepDelay, [this] { requestUserInfo2(); }));
+}
+
+void LoginLayer::requestMusicList() {
+    unschedule({this, &LoginLayer::update});
+    if (delegate) delegate->requestMusicList(__settingInfo.isFirstRun || __settingInfo.isTempRemoved);
+
+    std::vector<std::string> denied;
+    for (const auto& [entry, ignored] : __settingInfo.downloadDenyList) denied.push_back(entry);
+    const UserInfo& user = *__userInfo;
+    const SettingInfo::ServerStatus& server = __settingInfo.serverStatus;
+    NativeCall::Params params = {{"prefixList", joined(__settingInfo.downloadPrefixList)},
+                                 {"denyList", joined(denied)}};
+    for (const auto& [key, langKey] : kDownloadTexts) params[key] = Common::langStr(langKey);
+    params["user_id"] = user.user_id;
+    params["lang"] = __lang;
+    params["ip"] = user.deviceIP;
+    params["listURL"] = server.webview_list_url;
+    params["reportURL"] = server.webview_report_url;
+    params["sdcard"] = __settingInfo.songsFolder;
+    NativeCall::callMap("setDownloadInfo", params);
+}
+
+// What the worker reports.
+
+void LoginLayer::responseAppInfo(bool ok, const std::string& message) {
+    log("LoginLayer::responseAppInfo : {} {}", ok, message);
+    appInfoWaitTime = 0;
+    appInfoWaitStatus = Watchdog::Answered;
+    txtLoading->setVisible(false);
+    if (!ok) {
+        showAlert(Common::lang("login::errorFailedAppInfo"), TAG_ALERT_RETRY_APP_INFO, false, false);
+        return;
+    }
+    hasAppInfo = true;
+    loginStatus = Status::WaitingForTouch;
+    loadLoginView();
+}
+
+void LoginLayer::responseUserInfo(bool /*ok*/, const std::string& /*message*/) {
+    Common::saveIntData("LOGIN_TYPE", static_cast<int>(__settingInfo.loginType));
+    log("LoginLayer::responseUserInfo : login type {}", static_cast<int>(__settingInfo.loginType));
+
+    UserInfo& user = *__userInfo;
+    switch (__settingInfo.loginType) {
+        case LoginType::GooglePlay:
+            user.userName = user.googlePlayName;
+            user.userPhoto = user.googlePlayPhoto;
+            break;
+        case LoginType::Facebook:
+            user.userName = user.facebookInfo.user_name;
+            user.userPhoto = user.facebookInfo.user_photo;
+            break;
+        default:
+            user.userName = fmt::format("TM{:08d}", user.user_idx);
+            user.userPhoto.clear();
+            break;
+    }
+    loadingData();
+}
+
+void LoginLayer::responseFacebookSuccess() {
+    requestUserInfo();
+}
+
+void LoginLayer::resetLoginView() {
+    __settingInfo.loginType = LoginType::None;
+    loadLoginView();
+}
+
+// Alerts.
+
+void LoginLayer::showAlert(const std::string& text, int code, bool showClose, bool showCancel) {
+    loginStatus = code == TAG_ALERT_RETRY_APP_INFO ? Status::Idle : Status::WaitingForTouch;
+    log("LoginLayer::showAlert : {}", code);
+    // Once an alert is up, the watchdog has said all that it could.
+    if (code == TAG_ALERT_RETRY_APP_INFO || code == TAG_ALERT_MAINTENANCE || code == TAG_ALERT_UPDATE_APP) {
+        appInfoWaitStatus = Watchdog::Off;
+        txtLoading->setVisible(false);
+    }
+    if (getChildByTag(TAG_ALERT_LAYER)) return;
+
+    alertCode = code;
+    MAlertLayer* alert = MAlertLayer::create();
+    alert->delegate = this;
+    alert->setMsg(text);
+    alert->show();
+    alert->showClose(showClose);
+    alert->showCancel(showCancel);
+    alert->setBtnTag(code);
+    addChild(alert, kAlertZ, TAG_ALERT_LAYER);
+}
+
+void LoginLayer::btnAlertClick(Node* button) {
+    const int tag = button ? button->getTag() : TAG_CANCEL;
+    log("LoginLayer::btnAlertClick : {} of {}", tag, alertCode);
+    // However that alert is put away, the screen must not be left without a reply to wait for.
+    if (alertCode == TAG_ALERT_RETRY_APP_INFO) return requestAppInfo();
+    switch (tag) {
+        case TAG_ALERT_MAINTENANCE: std::_Exit(0);
+        case TAG_ALERT_UPDATE_APP:
+            NativeCall::callMap("showWebApp", {{"url", __settingInfo.serverStatus.app_download_url}});
+            break;
+        default: break;
+    }
+}
