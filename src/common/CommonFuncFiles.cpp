@@ -57,14 +57,6 @@ std::string CommonFunc::getZipDataTxt(const std::string& zipPath, const std::str
     return archive.read(entryName).value_or("");
 }
 
-engine::Sprite* CommonFunc::getZipDataSprite(const std::string& zipPath, const std::string& entryName) {
-    const std::string bytes = getZipDataTxt(zipPath, entryName);
-    if (bytes.empty()) return nullptr;
-    std::optional<engine::Image> image = engine::Image::decode(bytes);
-    if (!image) return nullptr;
-    return engine::Sprite::fromTexture(engine::Texture::create(std::move(*image)));
-}
-
 bool CommonFunc::getZipDataCreateBinary(const std::string& zipPath, const std::string& entryName,
                                         const std::string& outPath) {
     engine::log("##pszZipFilePath : {}, {}, {}", zipPath, entryName, outPath);

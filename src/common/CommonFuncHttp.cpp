@@ -1,17 +1,12 @@
 // Requests through the engine's client, answered on the main thread, and blocking ones on the calling thread.
-#include <sys/stat.h>
-
-#include "common/CacheFiles.h"
 #include "common/CommonFunc.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
-#include "engine/files/Files.h"
 #include "engine/net/Transfer.h"
 
 namespace {
 
 constexpr int kServerTimeout = 10;  ///< Seconds, to connect and for the whole answer.
-constexpr int kRemoteFileTimeout = 3;
 
 std::string upToFirstZero(std::string bytes) {
     if (const std::size_t zero = bytes.find('\0'); zero != std::string::npos) bytes.resize(zero);
@@ -105,34 +100,4 @@ std::string CommonFunc::CURLRequestUpload(const std::string& url, const std::map
     transfer.headers = {"Expect:"};
     transfer.userAgent = "libcurl-agent/1.0";
     return engine::perform(transfer).body;
-}
-
-bool CommonFunc::copyRemoteFile(const UpdateDataInfo& file, const std::string& folder) {
-    if (!staysInFolder(file.path)) {
-        engine::log("copyRemoteFile : a path that leaves its folder is refused");
-        return false;
-    }
-    const std::size_t slash = file.path.rfind('/');
-    const std::string subfolders = slash == std::string::npos ? "" : file.path.substr(0, slash + 1);
-    std::string path = folder;
-    for (const std::string& piece : split3(subfolders, "/", false)) {
-        if (!path.empty() && !path.ends_with('/')) path += '/';
-        path += piece;
-        mkdir(path.c_str(), 0700);
-    }
-
-    const engine::TransferResult result =
-        engine::perform({.url = file.url, .connectTimeout = kRemoteFileTimeout, .totalTimeout = kRemoteFileTimeout});
-    if (!result.completed) return false;
-    // An error page is not the file.
-    if (result.status != 200 || result.body.empty()) {
-        engine::log("file not found({})", file.url);
-        return false;
-    }
-    const std::string target = folder.ends_with('/') || folder.empty() ? folder + file.path : folder + "/" + file.path;
-    if (!engine::files::write(target, result.body)) {
-        engine::log("데이터 생성 실패 : {}", file.path);
-        return false;
-    }
-    return true;
 }

@@ -27,22 +27,6 @@ float CommonFunc::getRand(const engine::Array& range, const std::string& kind) {
     return static_cast<float>(randomBetween(tenths(range[0].asDouble()), tenths(range[1].asDouble()))) / 10;
 }
 
-float CommonFunc::getObjectFloat(const engine::Value& object) {
-    if (object.isDouble()) {
-        const double value = object.asDouble();
-        if (std::isfinite(value) && value != 0 && std::fabs(value) < 3e38) return static_cast<float>(value);
-    }
-    return object.isInt() ? static_cast<float>(std::max(0, object.asInt())) : 0.0f;
-}
-
-int CommonFunc::getObjectInt(const engine::Value& object) {
-    if (object.isDouble()) {
-        const double value = object.asDouble();
-        if (std::isfinite(value) && value != 0 && std::fabs(value) < 2e9) return static_cast<int>(value);
-    }
-    return object.isInt() ? std::max(0, object.asInt()) : 0;
-}
-
 float CommonFunc::getFloat(const engine::Value& flag) {
     return flag.asBool() ? 1.0f : 0.0f;
 }
