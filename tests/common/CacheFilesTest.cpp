@@ -47,8 +47,9 @@ TEST(CacheFiles, AnyIdBecomesOneHarmlessFileName) {
     };
     for (const auto& [id, name] : cases) EXPECT_EQ(cacheFileName(id), name) << id;
 
-    const std::string longA = std::string(300, 'a') + ".png";
-    const std::string longB = std::string(299, 'a') + "b.png";
+    std::string longA(300, 'a'), longB(299, 'a');
+    longA += ".png";
+    longB += "b.png";
     EXPECT_LE(cacheFileName(longA).size(), 200u);
     EXPECT_TRUE(cacheFileName(longA).ends_with(".png"));
     EXPECT_NE(cacheFileName(longA), cacheFileName(longB));
