@@ -12,6 +12,9 @@
 #include "app/GameInfo.h"
 #include "app/GameScheduleInfo.h"
 
+/// The osu! type value of a spinner row.
+inline constexpr int kSpinnerType = 12;
+
 namespace rules {
 
 // Lanes.
@@ -111,7 +114,7 @@ bool relayIncrement(float& gauge);
 // The play display.
 
 /// Height of a note due in `d` seconds above the judgement line; none while it must not move.
-std::optional<float> noteHeight(float d, float travelTime, float viewHeight);
+std::optional<float> noteHeight(float d, float travelTime, float viewHeight, float judgeLine);
 /// The opacity that the hidden mode gives a picture at height y; none in mode 0.
 std::optional<int> hiddenOpacity(int hiddenMode, int y, float viewHeight);
 /// The lane shadow's opacity for a note `d` seconds away.

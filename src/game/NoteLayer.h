@@ -6,11 +6,9 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "game/GameRules.h"
 
 class QNLabel;
-
-/// The osu! type value of a spinner row.
-inline constexpr int kSpinnerType = 12;
 
 enum NoteState : int {
     NOTE_LIVE = 0,
