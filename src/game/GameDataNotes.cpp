@@ -1,0 +1,101 @@
+// The schedule of a run, and the notes that its rows make as the clock nears them.
+#include "app/Globals.h"
+#include "engine/core/Log.h"
+#include "game/GameData.h"
+#include "game/NoteLayer.h"
+#include "library/FolderParsingLayer.h"
+
+using namespace engine;
+
+GameSchedule GameData::createScheduleList() {
+    const MusicInfo set = __musicPlayer.musicInfo;
+    log("createScheduleList : {}", set.fileInfo.fullnamepath);
+    if (set.fileInfo.fullnamepath.empty() || set.arrFile.get(set.beatmapID).empty()) return {};
+    return FolderParsingLayer::getScheduleInfo(set);
+}
+
+void GameData::setNoteLayerUp() {
+    for (NoteLayer* note : __gameInfo.noteList) {
+        if (!note) continue;
+        note->setZOrder(3);
+        for (NoteLayer* sub : note->subNotes) sub->setZOrder(3);
+    }
+}
+
+rules::RowContext GameData::rowContext() const {
+    rules::RowContext context;
+    context.areas = __gameInfo.touchPosX;
+    context.win = __winSize;
+    context.viewHeight = __gameInfo.playViewHeight;
+    context.duration = __musicPlayer.duration;
+    return context;
+}
+
+int GameData::checkAllowNoteIdx(int lane, int prevLane, bool isChain, int depth, int objectId, int /*count*/,
+                                float time) {
+    return rules::checkAllowNoteIdx(__gameInfo, lane, prevLane, isChain, depth, objectId, time);
+}
+
+NoteLayer* GameData::createManiaNote(int lane, float y, float offset, bool isHead, int /*objectId*/, float /*time*/) {
+    // The lane was booked when the row was planned, with every note of the row in order.
+    NoteLayer* note = NoteLayer::create();
+    const Point point{__gameInfo.noteMovePoint[lane], y};
+    if (isHead) {
+        note->createManiaNote(point, __gameInfo.noteMoveTime, lane);
+    } else {
+        note->createManiaNoteSub(point, __gameInfo.noteMoveTime, lane, offset);
+    }
+    note->lane = lane;
+    return note;
+}
+
+bool GameData::createNoteManiaMode(const GameScheduleInfo& row, float time) {
+    Sprite* playView = __gameInfo.playView;
+    if (!playView) return false;
+    const rules::RowPlan plan = rules::planRow(__gameInfo, row, time, rowContext());
+    const int objectId = __gameInfo.lastNoteId;
+    const float top = __gameInfo.playViewHeight + 100;  // Above the playfield.
+
+    if (plan.kind == rules::RowPlan::Kind::Spinner) {
+        log("spinner : {:f} ~ {:f}", plan.spinStart, plan.spinEnd);
+        NoteLayer* marker = NoteLayer::create();
+        marker->createCircleNull();
+        marker->objectType = row.type;
+        marker->time = plan.spinStart;
+        marker->spinEndTime = plan.spinEnd;
+        marker->objectId = objectId;
+        __gameInfo.circleStartTime = plan.spinStart;
+        __gameInfo.circleEndTime = plan.spinEnd;
+        playView->addChild(marker, 1);
+        __gameInfo.noteList.emplace_back(marker);
+        return true;
+    }
+
+    NoteLayer* head = nullptr;
+    for (const rules::PlannedNote& planned : plan.notes) {
+        NoteLayer* note = createManiaNote(planned.lane, top, planned.offset, planned.isHead, objectId, time);
+        note->time = planned.time;
+        note->objectType = row.type;
+        note->objectPoint = planned.point;
+        note->objectId = objectId;
+        playView->addChild(note, 1);
+        if (planned.isHead) {
+            head = note;
+            __gameInfo.noteList.emplace_back(note);
+        } else if (head) {
+            head->subNotes.emplace_back(note);
+        }
+    }
+
+    if (plan.cutSpinnersAt) {
+        // Each spinner keeps its own span; one that would run into this row ends a second before it.
+        const float cut = *plan.cutSpinnersAt;
+        for (NoteLayer* note : __gameInfo.noteList) {
+            if (note && note->objectType == kSpinnerType && note->state == NOTE_LIVE && note->spinEndTime > cut) {
+                note->spinEndTime = cut;
+            }
+        }
+        if (__gameInfo.circleEndTime > cut) __gameInfo.circleEndTime = cut;
+    }
+    return !plan.dropped;
+}

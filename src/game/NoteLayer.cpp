@@ -1,0 +1,168 @@
+#include "game/NoteLayer.h"
+
+#include "app/Globals.h"
+#include "common/Common.h"
+#include "widgets/QNLabel.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr char kWhiteFrame[] = "game/white.png";
+constexpr char kLineBlue[] = "images/png2/noteLineBlue.png";
+constexpr char kLineRed[] = "images/png2/noteLineRed.png";
+
+}  // namespace
+
+NoteLayer::~NoteLayer() = default;
+
+Scene* NoteLayer::scene() {
+    return Scene::with(NoteLayer::create());
+}
+
+bool NoteLayer::init() {
+    return Layer::init();
+}
+
+void NoteLayer::addLinePicture() {
+    lineSprite = Sprite::fromFile(kLineBlue);
+    lineSprite->setAnchorPoint(kCenterAnchor);
+    lineSprite->setPosition(holder->getContentSize().center());
+    lineSprite->setOpacity(255);
+    lineSprite->setVisible(false);
+    holder->addChild(lineSprite, 2);
+}
+
+void NoteLayer::createManiaNote(Point point, float /*travelTime*/, int noteLane) {
+    const int line = __gameInfo.line;
+    holder = Sprite::fromFrame(kWhiteFrame);
+    holder->setPosition(point);
+
+    noteSprite = Sprite::fromFrame("game/noteBlue.png");
+    noteSprite->setAnchorPoint(kCenterAnchor);
+    noteSprite->setPosition(holder->getContentSize().center());
+    noteSprite->setScaleX(line == 4 || line == 5 ? 1.1f : 1.0f);
+    noteSprite->setScaleY(__gameInfo.playViewRate * 6);
+    noteSprite->setSkewX(float(Common::getSkew(line, noteLane)));
+    holder->addChild(noteSprite, 3);
+    addLinePicture();
+
+    subOffset = 0;
+    posX = point.x;
+    noteKind = NOTE_KIND_HEAD;
+    addChild(holder);
+    if (__gameInfo.feverTime > 0) setFever(true);
+}
+
+void NoteLayer::createManiaNoteSub(Point point, float /*travelTime*/, int noteLane, float offset) {
+    const int line = __gameInfo.line;
+    // As high above its head as the height law puts a note that much further away.
+    const float travel = __gameInfo.noteMoveTime;
+    const float rest = travel - offset * 0.5f;
+    if (rest > 0) point.y += offset / rest * (__gameInfo.playViewHeight - Common::getAreaPerfectCenter());
+
+    holder = Sprite::fromFrame(kWhiteFrame);
+    holder->setPosition(point);
+
+    noteSprite = Sprite::fromFrame("game/noteBlueSub.png");
+    noteSprite->setAnchorPoint(kCenterAnchor);
+    noteSprite->setPosition(holder->getContentSize().center());
+    noteSprite->setScaleX(line == 5 ? 0.38f : 0.4f);
+    noteSprite->setScaleY(__gameInfo.playViewRate * 2.8f);
+    noteSprite->setSkewX(float(Common::getSkew(line, noteLane)));
+    holder->addChild(noteSprite, 3);
+    addLinePicture();
+
+    subOffset = offset;
+    posX = point.x;
+    noteKind = NOTE_KIND_CHAIN;
+    addChild(holder);
+    if (__gameInfo.feverTime > 0) setFever(true);
+}
+
+void NoteLayer::createManiaNoteCircle() {
+    const Point centre = __winSize.center();
+
+    noteSprite = Sprite::fromFrame("game/circleB.png");
+    noteSprite->setAnchorPoint(kCenterAnchor);
+    noteSprite->setPosition(centre);
+    noteSprite->setScale(0.9f);
+    addChild(noteSprite, 1);
+
+    holder = Sprite::fromFrame("game/circleA.png");
+    holder->setAnchorPoint(kCenterAnchor);
+    holder->setPosition(centre);
+    holder->setScale(0.9f);
+    addChild(holder, 2);
+
+    circleSprite = Sprite::fromFrame("game/circle.png");
+    circleSprite->setAnchorPoint(kCenterAnchor);
+    circleSprite->setPosition(holder->getContentSize().center());
+    holder->addChild(circleSprite);
+
+    fingerSprite = Sprite::fromFrame("game/finger.png");
+    fingerSprite->setPosition({centre.x - 200, centre.y});
+    addChild(fingerSprite, 3);
+
+    spinSprite = Sprite::fromFrame("game/spin.png");
+    spinSprite->setPosition(centre);
+    addChild(spinSprite, 3);
+    spinSprite->runAction(repeatForever(sequence({scaleTo(0.05f, 0.8f), scaleTo(0.15f, 1.0f)})));
+
+    spinLabel = QNLabel::create(Common::lang("game::play::spin"), Common::size("game::play::spin"),
+                                Common::getDefaultFontTTF(), true);
+    spinLabel->setAnchorPoint(kCenterAnchor);
+    spinLabel->setPosition({centre.x, centre.y - 120});
+    addChild(spinLabel, 3);
+
+    // Clockwise round the centre at 200 points, from the left through the top, once every 2 s.
+    fingerSprite->runAction(repeatForever(sequence({
+        bezierBy(0.5f, {0, 100}, {100, 200}, {200, 200}),
+        bezierBy(0.5f, {100, 0}, {200, -100}, {200, -200}),
+        bezierBy(0.5f, {0, -100}, {-100, -200}, {-200, -200}),
+        bezierBy(0.5f, {-100, 0}, {-200, 100}, {-200, 200}),
+    })));
+}
+
+void NoteLayer::createCircleNull() {
+    holder = Sprite::fromFrame(kWhiteFrame);
+    holder->setPosition(__winSize.center());
+    addChild(holder);
+    subOffset = 0;
+    posX = __winSize.width / 2;
+    noteSprite = Sprite::fromFrame(kWhiteFrame);
+    addChild(noteSprite, 1);
+}
+
+void NoteLayer::setFever(bool on) {
+    if (on == isFever || !noteSprite) return;
+    isFever = on;
+    noteSprite->removeAllChildren();
+    if (on) {
+        noteSprite->setFrame("game/noteRed.png");
+        if (__settingInfo.graphicQuality == QUALITY_HIGH) {
+            Sprite* glow = Sprite::fromFrame("game/noteRed3.png");
+            glow->setPosition(noteSprite->getContentSize().center());
+            noteSprite->addChild(glow);
+            glow->runAction(
+                repeatForever(sequence({fadeTo(0.05f, 0), delay(0.05f), fadeTo(0.05f, 255), delay(0.05f)})));
+        }
+        if (lineSprite) lineSprite->setFile(kLineRed);
+    } else {
+        noteSprite->stopAllActions();
+        noteSprite->setFrame("game/noteBlue.png");
+        if (lineSprite) lineSprite->setFile(kLineBlue);
+    }
+}
+
+void NoteLayer::setDisable() {
+    if (noteKind == NOTE_KIND_HEAD && noteSprite) noteSprite->setOpacity(100);
+}
+
+void NoteLayer::hideObject(Node* node) {
+    if (node) node->runAction(fadeTo(0.2f, 0));
+}
+
+void NoteLayer::removeObject(Node* node) {
+    if (node) node->removeFromParent();
+}
