@@ -142,15 +142,17 @@ private:
     void responseGameStart(const ServerResult& answer);
     void pauseGame();
     void resumeReady();
-    void resumeFromPause();
     void clearCntTxt();
     void hideObject(engine::Node* node);
     void removeNote(float seconds);
+    /// Clears the run and parks the layer off screen.
+    void parkRun();
     void restartRun();
-    void leaveRun();
+    /// Back to the beatmap list; a run that was played counts toward the game-over advert.
+    void leaveRun(bool counted);
     /// Counts a play toward the game-over advert.
     void countGameoverAds();
-    /// Rewinds the clock and counts down to go on from there.
+    /// Rewinds the clock by kRewind and counts down to go on from there: a resume, or a revive.
     void rewindAndCountDown();
 
     // The loop.

@@ -33,7 +33,9 @@ Scene* GameViewLayer::scene() {
     return Scene::with(view);
 }
 
-bool GameViewLayer::init() { return Layer::init(); }
+bool GameViewLayer::init() {
+    return Layer::init();
+}
 
 void GameViewLayer::initView() {
     const float w = __winSize.width, h = __winSize.height;
@@ -128,7 +130,8 @@ void GameViewLayer::initView() {
     hintLayer = ColorLayer::create(Common::jColor(__settingInfo.theme, "b", 150));
     addChild(hintLayer, 0);
 
-    hintText = Label::create(Common::lang("game::tutorial::touchScreen"), "", Common::size("game::tutorial::touchScreen"));
+    hintText =
+        Label::create(Common::lang("game::tutorial::touchScreen"), "", Common::size("game::tutorial::touchScreen"));
     hintText->setPosition({w / 2, 90});
     hintLayer->addChild(hintText);
 
@@ -154,7 +157,9 @@ void GameViewLayer::resetView() {
     difficultyLabel->setString(fmt::format("{:0.1f}", __gameInfo.style.difficulty * 2));
 }
 
-void GameViewLayer::setPoint(long score) { scoreLabel->setString(CommonFunc::long2comma(score)); }
+void GameViewLayer::setPoint(long score) {
+    scoreLabel->setString(CommonFunc::long2comma(score));
+}
 
 void GameViewLayer::setLeftTime() {
     const float now = Common::getCurrentTime();
