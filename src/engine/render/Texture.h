@@ -24,13 +24,32 @@ struct Image {
     Color pixel(int x, int y) const;
 };
 
+/// How a picture meets what lies under it.
+enum class Blend { Normal, Additive };
+
 /// Goes to the GPU when it is first drawn, so a game without a window never needs GL.
 class Texture : public Object {
 public:
+    /// Null for an empty image.
     static Texture* create(Image image, float pixelsPerPoint = 1);
+    ~Texture() override;
 
     /// In points.
     Size getSize() const;
+    float getPixelsPerPoint() const { return pixelsPerPoint_; }
+
+    /// What the renderer samples: the pixels with their alpha multiplied in.
+    const Image& premultiplied() const { return pixels_; }
+    /// Takes new pixels, alpha multiplied in, of any size; they go to the GPU at the next draw.
+    void replacePremultiplied(Image pixels);
+    /// Counts up with every change of the pixels.
+    unsigned getVersion() const { return version_; }
+    std::size_t byteSize() const { return pixels_.rgba.size(); }
+
+private:
+    Image pixels_;
+    float pixelsPerPoint_ = 1;
+    unsigned version_ = 0;
 };
 
 namespace textures {

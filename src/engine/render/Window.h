@@ -11,6 +11,8 @@ struct SDL_Window;
 
 namespace engine {
 
+struct WindowState;
+
 class Window {
 public:
     struct Options {
@@ -30,6 +32,11 @@ public:
     /// What has been drawn since the last present().
     Image capture() const;
     void present();
+
+private:
+    Window();
+
+    std::unique_ptr<WindowState> state_;
 };
 
 struct FrameStats {

@@ -17,6 +17,9 @@ public:
     void render(Node* node);
     /// Replaces the file as a whole, or not at all.
     bool saveToPng(const std::string& path) const;
+
+private:
+    Ref<Texture> canvas_;
 };
 
 }  // namespace engine

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-enum class Blend { Normal, Additive };
-
 class Sprite : public Node {
 public:
     /// An empty sprite has size 0 and draws nothing.
@@ -43,6 +41,15 @@ public:
 
 protected:
     void draw(Renderer& renderer) override;
+
+private:
+    /// Shows the rectangle of the texture, which may be null, under that name.
+    void show(Texture* texture, Rect rect, std::string name);
+
+    Ref<Texture> texture_;
+    Rect rect_;
+    Blend blend_ = Blend::Normal;
+    std::string pictureName_;
 };
 
 /// Stretches the middle of a picture to the content size and keeps the corners as they are.
@@ -51,9 +58,17 @@ public:
     /// `middle` is in points from the picture's upper-left corner; an empty one means the middle third.
     static NineSlice* fromFile(const std::string& path, Rect middle = {});
     static NineSlice* fromFrame(const std::string& name, Rect middle = {});
+    NineSlice();
 
 protected:
     void draw(Renderer& renderer) override;
+
+private:
+    void show(Texture* texture, Rect picture, Rect middle);
+
+    Ref<Texture> texture_;
+    Rect picture_;  ///< Where the picture lies in the texture, in points.
+    Rect middle_;   ///< From the picture's upper-left corner.
 };
 
 }  // namespace engine

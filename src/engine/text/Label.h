@@ -1,6 +1,7 @@
 // Text on screen. A label stands by its anchor, which starts at the centre, and its content size is that of its text.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/render/Texture.h"
@@ -13,6 +14,7 @@ enum class VAlign { Top, Center, Bottom };
 
 class TextNode : public Node {
 public:
+    TextNode() { setAnchorPoint(kCenterAnchor); }
     /// Setting the same text again costs nothing.
     virtual void setString(const std::string& text) = 0;
     virtual const std::string& getString() const = 0;
@@ -23,6 +25,8 @@ class Label : public TextNode {
 public:
     /// `font` is an asset path; empty means the CJK font. The size is the em in points.
     static Label* create(const std::string& text, const std::string& font, float size);
+    Label();
+    ~Label() override;
 
     void setString(const std::string& text) override;
     const std::string& getString() const override;
@@ -45,12 +49,22 @@ public:
 
 protected:
     void draw(Renderer& renderer) override;
+
+private:
+    struct State;
+
+    /// Lays the text out again when it, its look or the window's resolution has changed.
+    void update() const;
+
+    std::unique_ptr<State> state_;
 };
 
 /// Text in a baked font (docs/assets.md).
 class BitmapLabel : public TextNode {
 public:
     static BitmapLabel* create(const std::string& text, const std::string& fontFile);
+    BitmapLabel();
+    ~BitmapLabel() override;
 
     void setString(const std::string& text) override;
     const std::string& getString() const override;
@@ -59,6 +73,13 @@ public:
 
 protected:
     void draw(Renderer& renderer) override;
+
+private:
+    struct State;
+
+    void layOut();
+
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace engine

@@ -1,0 +1,22 @@
+// The figures that tamvelo-bench measures and holds against their budgets. A file adds its own at start-up:
+//     const bool added = bench::add({"song_list_scroll_ms", 2.0, [] { return ...; }});
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace bench {
+
+struct Figure {
+    std::string name;  ///< Lower case with underscores, ending in its unit: "_ms", "_calls", "_mb".
+    double budget;     ///< The largest value that passes.
+    std::function<double()> measure;
+};
+
+bool add(Figure figure);
+
+/// The median of so many runs, in milliseconds of the calling thread's processor time.
+double medianCpuMs(int runs, const std::function<void()>& run);
+
+}  // namespace bench

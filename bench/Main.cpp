@@ -1,0 +1,61 @@
+// Prints "name<TAB>value<TAB>budget" for each figure, and fails when one is over its budget. Arguments pick the
+// figures whose names contain any of them.
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string_view>
+#include <vector>
+
+#include "Figures.h"
+
+namespace bench {
+namespace {
+
+std::vector<Figure>& figures() {
+    static std::vector<Figure> all;
+    return all;
+}
+
+double cpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+}  // namespace
+
+bool add(Figure figure) {
+    figures().push_back(std::move(figure));
+    return true;
+}
+
+double medianCpuMs(int runs, const std::function<void()>& run) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double start = cpuMs();
+        run();
+        times.push_back(cpuMs() - start);
+    }
+    std::ranges::sort(times);
+    return times.empty() ? 0 : times[times.size() / 2];
+}
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    auto& all = bench::figures();
+    std::ranges::sort(all, {}, &bench::Figure::name);
+    const std::vector<std::string_view> wanted(argv + 1, argv + argc);
+    bool withinBudget = true;
+    for (const bench::Figure& figure : all) {
+        const bool picked = wanted.empty() || std::ranges::any_of(wanted, [&](std::string_view part) {
+                                return figure.name.find(part) != std::string::npos;
+                            });
+        if (!picked) continue;
+        const double value = figure.measure();
+        std::printf("%s\t%.3f\t%g\n", figure.name.c_str(), value, figure.budget);
+        std::fflush(stdout);
+        if (!(value <= figure.budget)) withinBudget = false;
+    }
+    return withinBudget ? 0 : 1;
+}

@@ -1,0 +1,321 @@
+// Pictures, textures, sprites, labels and render textures, checked in pixels where it matters.
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+#include "engine/render/Window.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
+#include "support/base/Paths.h"
+#include "support/base/TempDir.h"
+#include "support/engine/Driver.h"
+
+using namespace engine;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+constexpr Color kRed{255, 0, 0};
+constexpr Color kBlue{0, 0, 255};
+constexpr float kPixelsPerPoint = 720.0f / 640;
+
+/// Top half red, bottom half blue, at one pixel to the point.
+Image twoTone(int width, int height) {
+    Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Color c = y < height / 2 ? kRed : kBlue;
+            std::copy_n(&c.r, 4, &image.rgba[(static_cast<std::size_t>(y) * width + x) * 4]);
+        }
+    }
+    return image;
+}
+
+/// The colour on screen at a design point.
+Color at(const Image& shot, Point design) {
+    return shot.pixel(static_cast<int>(design.x * kPixelsPerPoint),
+                      static_cast<int>((640 - design.y) * kPixelsPerPoint));
+}
+
+std::string packed(std::uint32_t width, std::uint32_t height, std::string_view zlibPixels) {
+    std::string bytes = "TVPX";
+    for (const std::uint32_t value : {width, height}) {
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>(value >> shift & 0xFF));
+    }
+    return bytes + std::string(zlibPixels);
+}
+
+}  // namespace
+
+TEST(Pictures, BadPicturesGiveNothingAndOneLogLine) {
+    const std::string png = twoTone(4, 4).encodePng();
+    std::string huge = png;
+    huge.replace(16, 8, std::string("\x00\x01\x00\x00\x00\x01\x00\x00", 8));  // 65536 x 65536 in the header.
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"cut short", png.substr(0, png.size() / 2)},
+        {"absurdly large", huge},
+        {"not a picture", "hello, this is text"},
+        {"packed and cut short", packed(4, 4, "x")},
+        {"packed and absurdly large", packed(100000, 100000, "")},
+        {"a cut JPEG", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 13)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        support::Driver driver;
+        EXPECT_EQ(Image::decode(bytes), std::nullopt) << what;
+        EXPECT_THAT(driver.logLines(), SizeIs(1)) << what;
+    }
+}
+
+TEST(Pictures, KnownByContentAndKeptThroughPng) {
+    const Image original = twoTone(3, 4);
+    const auto decoded = Image::decode(original.encodePng());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->rgba, original.rgba);
+    EXPECT_EQ(decoded->pixel(2, 3), kBlue);
+    EXPECT_EQ(decoded->pixel(3, 0), (Color{0, 0, 0, 0})) << "outside";
+
+    const auto sheet = Image::decode(support::readFile(support::assetDir() / "images/img-0001.pvr.ccz"));
+    ASSERT_TRUE(sheet);
+    EXPECT_GT(sheet->width, 0);
+}
+
+TEST(Pictures, ScalingAveragesWithoutDarkFringes) {
+    Image image{2, 1, {255, 255, 255, 255, 0, 0, 0, 0}};
+    const Image half = image.scaled(1, 1);
+    EXPECT_EQ(half.pixel(0, 0), (Color{255, 255, 255, 128}));
+    const Image grown = twoTone(2, 2).scaled(4, 4);
+    EXPECT_EQ(grown.pixel(0, 0), kRed);
+    EXPECT_EQ(grown.pixel(3, 3), kBlue);
+}
+
+TEST(Sprites, ANegativeHeightShowsThePicturesLowestPartUprightAboveThePosition) {
+    support::Driver driver;
+    Sprite* gauge = Sprite::fromTexture(Texture::create(twoTone(40, 80)));
+    // The lowest quarter of the picture, which is blue, reaching up from its bottom edge.
+    gauge->setTextureRect({0, 80, 40, -20});
+    gauge->setAnchorPoint({0.5f, 1});
+    gauge->setPosition({200, 300});
+    driver.show(gauge);
+    const Image shot = driver.capture();
+    EXPECT_EQ(at(shot, {200, 310}), kBlue);
+    EXPECT_EQ(at(shot, {200, 290}), kBlack);
+    EXPECT_EQ(at(shot, {200, 325}), kBlack);
+    EXPECT_EQ(gauge->getBoundingBox(), (Rect{180, 300, 40, 20}));
+}
+
+TEST(Sprites, ARectanglePastThePictureRepeatsItsEdge) {
+    support::Driver driver;
+    Sprite* strip = Sprite::fromTexture(Texture::create(twoTone(10, 10)));
+    strip->setTextureRect({0, 5, 10, 60});  // Only the top 5 points lie below the blue half's top; then the edge.
+    strip->setPosition({100, 100});
+    driver.show(strip);
+    const Image shot = driver.capture();
+    for (const float y : {72.0f, 100.0f, 128.0f}) EXPECT_EQ(at(shot, {100, y}), kBlue) << y;
+}
+
+TEST(Sprites, ChildrenDrawByZThenOrderOfAddingAndKeepTheirOwnOpacity) {
+    support::Driver driver;
+    auto* parent = ColorLayer::create(kRed, {100, 100});
+    parent->setOpacity(0);
+    auto* first = ColorLayer::create({0, 255, 0}, {100, 100});
+    auto* second = ColorLayer::create(kBlue, {100, 100});
+    auto* behind = ColorLayer::create({255, 255, 0}, {100, 100});
+    parent->addChild(first, 1);
+    parent->addChild(second, 1);
+    parent->addChild(behind, 0);
+    driver.show(parent);
+    EXPECT_EQ(at(driver.capture(), {50, 50}), kBlue);
+
+    second->setVisible(false);
+    EXPECT_EQ(at(driver.capture(), {50, 50}), (Color{0, 255, 0}));
+}
+
+TEST(Sprites, PicturesOfOneSheetShareADrawCall) {
+    support::Driver driver;
+    ASSERT_TRUE(spriteFrames::addSheet("images/img-0001.plist"));
+    Texture* other = Texture::create(twoTone(4, 4));
+    const struct {
+        std::vector<const char*> pictures;  ///< Null for the other texture.
+        int drawCalls;
+    } cases[] = {
+        {{"game/noteBlue.png", "game/noteRed.png", "game/noteYellow.png"}, 1},
+        {{"game/noteBlue.png", nullptr, "game/noteRed.png"}, 3},
+        {{nullptr, nullptr, "game/noteRed.png"}, 2},
+    };
+    for (const auto& [pictures, drawCalls] : cases) {
+        Node* row = Node::create();
+        for (const char* name : pictures) row->addChild(name ? Sprite::fromFrame(name) : Sprite::fromTexture(other));
+        driver.show(row);
+        Director::shared().draw();
+        EXPECT_EQ(lastFrameStats().drawCalls, drawCalls);
+        EXPECT_EQ(lastFrameStats().quads, pictures.size());
+        row->removeFromParent();
+    }
+}
+
+TEST(Sprites, AMissingAssetIsReportedAndGivesAnEmptySprite) {
+    support::Driver driver;
+    const support::TempDir dir;
+    Sprite* missing = Sprite::fromFile("images/nothing.png");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->getContentSize(), (Size{0, 0}));
+    EXPECT_THAT(driver.takeMissingAssets(), ElementsAre("images/nothing.png"));
+    EXPECT_EQ(Sprite::fromFile(dir.write("notes.png", "not a picture")), nullptr);
+    EXPECT_THAT(driver.takeMissingAssets(), IsEmpty());
+
+    Sprite* frame = Sprite::fromFrame("game/none.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_THAT(driver.takeMissingAssets(), ElementsAre("game/none.png"));
+}
+
+TEST(Textures, AssetsHaveTwoPixelsToThePointAndUserPicturesOne) {
+    support::Driver driver;
+    const support::TempDir dir;
+    Texture* asset = textures::load("images/png2/screen/bgNull.png");
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->getSize(), (Size{660, 1800}));
+    EXPECT_EQ(textures::load("images/png2/screen/bgNull.png"), asset);
+    Texture* cover = textures::load(dir.write("cover.png", twoTone(6, 8).encodePng()));
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->getSize(), (Size{6, 8}));
+}
+
+TEST(Textures, TheBudgetLetsUnusedTexturesGoLongestUnusedFirst) {
+    support::Driver driver;
+    const support::TempDir dir;
+    const std::string a = dir.write("a.png", twoTone(10, 10).encodePng());
+    const std::string b = dir.write("b.png", twoTone(10, 10).encodePng());
+    const std::string c = dir.write("c.png", twoTone(10, 10).encodePng());
+    textures::setBudget(2 * 10 * 10 * 4);
+    const Weak<Texture> first = textures::load(a);
+    const Ref<Texture> used = textures::load(b);
+    const Weak<Texture> third = textures::load(c);
+    driver.step();
+    EXPECT_EQ(first.get(), nullptr);
+    EXPECT_NE(third.get(), nullptr);
+    EXPECT_EQ(textures::load(b), used.get()) << "still found while in use";
+}
+
+TEST(Textures, LoadAsyncGivesTheTextureOrNull) {
+    support::Driver driver;
+    const support::TempDir dir;
+    Node* receiver = Node::create();
+    driver.show(receiver);
+    std::vector<Texture*> got;
+    const Callback<Texture*> collect(receiver, [&got](Texture* texture) { got.push_back(texture); });
+    textures::loadAsync(dir.write("good.png", twoTone(4, 4).encodePng()), collect);
+    textures::loadAsync(dir.write("bad.png", "truncated"), collect);
+    ASSERT_TRUE(driver.waitUntil([&] { return got.size() == 2; }));
+    EXPECT_NE(got[0], nullptr);
+    EXPECT_EQ(got[1], nullptr);
+    EXPECT_THAT(driver.logLines(), SizeIs(1));
+}
+
+TEST(Labels, SettingTheSameTextKeepsThePicture) {
+    support::Driver driver;
+    Label* label = Label::create("Score", "fonts/Roboto-Medium.ttf", 20);
+    Texture* picture = label->getTexture();
+    ASSERT_NE(picture, nullptr);
+    label->setString("Score");
+    EXPECT_EQ(label->getTexture(), picture);
+    label->setString("Combo");
+    EXPECT_NE(label->getTexture(), picture);
+    label->setString("");
+    EXPECT_EQ(label->getTexture(), nullptr);
+    EXPECT_EQ(label->getContentSize(), (Size{0, 0}));
+}
+
+TEST(Labels, BrokenUtf8DrawsTheReplacementMark) {
+    support::Driver driver;
+    Label* broken = Label::create("a\xC3(b\xFF", "fonts/Roboto-Medium.ttf", 20);
+    Label* marked = Label::create("a\xEF\xBF\xBD(b\xEF\xBF\xBD", "fonts/Roboto-Medium.ttf", 20);
+    ASSERT_NE(broken->getTexture(), nullptr);
+    EXPECT_EQ(broken->getString(), "a\xC3(b\xFF");
+    EXPECT_EQ(broken->getTexture()->premultiplied().rgba, marked->getTexture()->premultiplied().rgba);
+}
+
+TEST(Labels, TextIsDrawnAtTheWindowsResolution) {
+    support::Driver driver({.frameSize = {2560, 1440}});
+    Label* label = Label::create("Tamvelo", "fonts/Roboto-Light.ttf", 20);
+    const Size points = label->getContentSize();
+    const Image& pixels = label->getTexture()->premultiplied();
+    EXPECT_NEAR(static_cast<float>(pixels.height), points.height * 2.25f, 1);
+    EXPECT_GT(points.height, 20);
+    EXPECT_LT(points.height, 30);
+}
+
+TEST(Labels, ABoxWrapsAndAlignsTheText) {
+    support::Driver driver;
+    Label* label = Label::create("one two three four five", "fonts/Roboto-Medium.ttf", 20);
+    const float oneLine = label->getContentSize().height;
+    label->setDimensions({90, 0});
+    EXPECT_EQ(label->getContentSize().width, 90);
+    EXPECT_GT(label->getContentSize().height, 2.5f * oneLine);
+    label->setDimensions({300, 200});
+    EXPECT_EQ(label->getContentSize(), (Size{300, 200}));
+}
+
+TEST(BitmapLabels, MeasureInPointsAndSkipWhatTheFontLacks) {
+    support::Driver driver;
+    BitmapLabel* combo = BitmapLabel::create("12", "fonts/bmCombo.fnt");
+    const Size two = combo->getContentSize();
+    EXPECT_GT(two.width, 0);
+    EXPECT_EQ(two.height, 130);  // 260 pixels of line at two to the point.
+    combo->setString("12\n3");
+    EXPECT_EQ(combo->getContentSize().height, 260);
+    combo->setString(
+        "1\xE2\x98\x83"
+        "2\xE2\x98\x83");
+    EXPECT_EQ(combo->getContentSize().width, two.width);
+    EXPECT_THAT(driver.logLines(), SizeIs(1));
+
+    combo->setPosition({300, 300});
+    driver.show(combo);
+    const Image shot = driver.capture();
+    int lit = 0;
+    for (int x = 0; x < shot.width; ++x) lit += shot.pixel(x, static_cast<int>(340 * kPixelsPerPoint)).r > 100;
+    EXPECT_GT(lit, 20);
+}
+
+TEST(RenderTextures, ComposeWithoutAWindowAndSaveAsPng) {
+    support::Driver driver;
+    const support::TempDir dir;
+    RenderTexture* picture = RenderTexture::create({64, 32}, 2);
+    ASSERT_NE(picture, nullptr);
+    auto* half = ColorLayer::create(kRed, {32, 32});
+    half->setOpacity(128);
+    picture->render(half);
+    Sprite* square = Sprite::fromTexture(Texture::create(twoTone(8, 8)));
+    square->setPosition({4, 4});
+    picture->render(square);
+
+    ASSERT_TRUE(picture->saveToPng(dir / "out.png"));
+    const auto saved = Image::decode(support::readFile(dir / "out.png"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->width, 128);
+    EXPECT_EQ(saved->height, 64);
+    EXPECT_EQ(saved->pixel(20, 20), (Color{255, 0, 0, 128}));
+    EXPECT_EQ(saved->pixel(100, 20), (Color{0, 0, 0, 0}));
+    EXPECT_EQ(saved->pixel(4, 60), kBlue) << "the sprite's lower half, over the red";
+
+    for (const Size absurd : {Size{0, 10}, Size{10, -1}, Size{100000, 10}}) {
+        EXPECT_EQ(RenderTexture::create(absurd), nullptr);
+    }
+}
+
+TEST(Windows, WithNoDisplayTheWindowSaysSo) {
+    setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+    std::string error;
+    EXPECT_EQ(Window::open({.title = "Tamvelo"}, error), nullptr);
+    EXPECT_THAT(error, testing::HasSubstr("no display"));
+    unsetenv("SDL_VIDEODRIVER");
+}
