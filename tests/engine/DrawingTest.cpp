@@ -66,7 +66,7 @@ TEST(Pictures, BadPicturesGiveNothingAndOneLogLine) {
         {"not a picture", "hello, this is text"},
         {"packed and cut short", packed(4, 4, "x")},
         {"packed and absurdly large", packed(100000, 100000, "")},
-        {"a cut JPEG", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 13)},
+        {"a cut JPEG", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11)},
     };
     for (const auto& [what, bytes] : cases) {
         support::Driver driver;
