@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <SDL_thread.h>
+
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -147,13 +149,15 @@ private:
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-                if (stopping_) return;
+                if (stopping_) break;
                 path = std::move(queue_.front());
                 queue_.pop_front();
             }
             auto image = std::make_shared<std::optional<Image>>(readPicture(path));
             mainThread::post([this, path, image] { deliver(path, std::move(*image)); });
         }
+        // SDL keeps the last error of each thread, which a thread of its own would free on leaving.
+        SDL_TLSCleanup();
     }
 
     void deliver(const std::string& path, std::optional<Image> image);
