@@ -18,5 +18,7 @@ bool add(Figure figure);
 
 /// The median of so many runs, in milliseconds of the calling thread's processor time.
 double medianCpuMs(int runs, const std::function<void()>& run);
+/// The same in milliseconds of the wall clock, for work that other threads share.
+double medianWallMs(int runs, const std::function<void()>& run);
 
 }  // namespace bench

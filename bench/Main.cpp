@@ -16,10 +16,21 @@ std::vector<Figure>& figures() {
     return all;
 }
 
-double cpuMs() {
+double clockMs(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double median(int runs, clockid_t clock, const std::function<void()>& run) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double start = clockMs(clock);
+        run();
+        times.push_back(clockMs(clock) - start);
+    }
+    std::ranges::sort(times);
+    return times.empty() ? 0 : times[times.size() / 2];
 }
 
 }  // namespace
@@ -30,14 +41,11 @@ bool add(Figure figure) {
 }
 
 double medianCpuMs(int runs, const std::function<void()>& run) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const double start = cpuMs();
-        run();
-        times.push_back(cpuMs() - start);
-    }
-    std::ranges::sort(times);
-    return times.empty() ? 0 : times[times.size() / 2];
+    return median(runs, CLOCK_THREAD_CPUTIME_ID, run);
+}
+
+double medianWallMs(int runs, const std::function<void()>& run) {
+    return median(runs, CLOCK_MONOTONIC, run);
 }
 
 }  // namespace bench

@@ -1,5 +1,6 @@
 // What drawing many sprites of one sheet costs before anything goes to GL.
 #include <cmath>
+#include <cstdio>
 
 #include "Figures.h"
 #include "engine/render/Window.h"
@@ -11,6 +12,7 @@ using namespace engine;
 namespace {
 
 constexpr int kSprites = 2000;
+constexpr int kSoftwareSprites = 500;
 constexpr const char* kSheet = "images/img-0001.plist";
 constexpr int kFrames = 300;
 
@@ -20,14 +22,14 @@ struct MovingNotes {
     std::vector<Sprite*> sprites;
     int frame = 0;
 
-    MovingNotes() {
+    explicit MovingNotes(int count = kSprites) {
         Director& director = Director::shared();
         director.setFrameSize({1280, 720});
         director.setDesignSize({640.0f * 16 / 9, 640});
         spriteFrames::addSheet(kSheet);
         scene = Scene::create();
         constexpr const char* kNotes[] = {"game/noteBlue.png", "game/noteRed.png", "game/noteYellow.png"};
-        for (int i = 0; i < kSprites; ++i) {
+        for (int i = 0; i < count; ++i) {
             Sprite* note = Sprite::fromFrame(kNotes[i % 3]);
             note->setScale(0.5f);
             scene->addChild(note);
@@ -57,6 +59,23 @@ const bool cpu = bench::add({"sprites_2000_one_sheet_cpu_ms", 1.0, [] {
                                                            }) -
                                         bench::medianCpuMs(kFrames, [&] { notes.move(); });
                              }});
+
+// With GL in software on the offscreen driver, up to the pixels read back.
+const bool software = bench::add({"sprites_500_offscreen_frame_ms", 1000.0 / 60, [] {
+                                      MovingNotes notes(kSoftwareSprites);
+                                      std::string error;
+                                      const auto window =
+                                          Window::open({.width = 1280, .height = 720, .offscreen = true}, error);
+                                      if (!window) {
+                                          std::fprintf(stderr, "%s\n", error.c_str());
+                                          return HUGE_VAL;
+                                      }
+                                      return bench::medianWallMs(kFrames / 3, [&] {
+                                          notes.move();
+                                          Director::shared().draw();
+                                          window->capture();
+                                      });
+                                  }});
 
 const bool calls = bench::add({"sprites_2000_one_sheet_draw_calls", 1, [] {
                                    MovingNotes notes;

@@ -243,6 +243,20 @@ TEST(Labels, BrokenUtf8DrawsTheReplacementMark) {
     EXPECT_EQ(broken->getTexture()->premultiplied().rgba, marked->getTexture()->premultiplied().rgba);
 }
 
+TEST(Labels, ADamagedFontIsLoggedOnceAndTheCjkFontStandsIn) {
+    support::Driver driver;
+    const support::TempDir dir;
+    const std::string roboto = support::readFile(support::assetDir() / "fonts/Roboto-Medium.ttf");
+    for (const std::string& font : {dir.write("empty.ttf", ""), dir.write("cut.ttf", roboto.substr(0, 2000))}) {
+        const std::size_t before = driver.logLines().size();
+        Label* first = Label::create("Tamvelo", font, 20);
+        Label* second = Label::create("Tamvelo", font, 24);
+        EXPECT_NE(first->getTexture(), nullptr) << font;
+        EXPECT_NE(second->getTexture(), nullptr) << font;
+        EXPECT_EQ(driver.logLines().size(), before + 1) << font;
+    }
+}
+
 TEST(Labels, TextIsDrawnAtTheWindowsResolution) {
     support::Driver driver({.frameSize = {2560, 1440}});
     Label* label = Label::create("Tamvelo", "fonts/Roboto-Light.ttf", 20);
