@@ -110,7 +110,19 @@ std::optional<Image> decodeWithSdl(std::string_view bytes, std::string& reason) 
         return std::nullopt;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    const Surface decoded(stream ? IMG_Load_RW(stream, 1) : nullptr);
+    if (!stream) {
+        reason = SDL_GetError();
+        return std::nullopt;
+    }
+    // Only the formats that covers and photos come in; the rarer readers see no outside file.
+    const bool known =
+        IMG_isPNG(stream) || IMG_isJPG(stream) || IMG_isWEBP(stream) || IMG_isGIF(stream) || IMG_isBMP(stream);
+    const Surface decoded(known ? IMG_Load_RW(stream, 0) : nullptr);
+    SDL_RWclose(stream);
+    if (!known) {
+        reason = "it is no picture that can be read";
+        return std::nullopt;
+    }
     if (!decoded) {
         reason = fmt::format("it is no picture that can be read ({})", IMG_GetError());
         return std::nullopt;

@@ -76,6 +76,7 @@ public:
                     color += weight[i] * corners[i].color;
                 }
                 const glm::vec4 texel = texture ? sample(texture->premultiplied(), u, v) : glm::vec4(1);
+                if (texel.a == 0 && texel.r == 0 && texel.g == 0 && texel.b == 0) continue;
                 put(x, y, texel * color, blend);
             }
         }

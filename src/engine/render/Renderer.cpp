@@ -153,7 +153,7 @@ void Renderer::drawPicture(const Texture* texture, Rect source, Rect area, Color
 
 void Renderer::drawPictureOnto(const Texture* texture, Rect source, const std::array<Point, 4>& corners, Color color,
                                int opacity, Blend blend) {
-    if (opacity <= 0 && blend == Blend::Normal) return;
+    if (opacity <= 0) return;  // Alpha is multiplied in, so even added light comes to nothing.
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (texture) {
         const Size size = texture->getSize();

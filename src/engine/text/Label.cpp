@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* kCjkFont = "fonts/NotoSansCJKkr-Medium.otf";
 constexpr int kLargestPixelSize = 1024;
+/// Sides of the text's picture beyond this are cut, since a GPU takes no larger texture.
+constexpr int kLargestSide = 8192;
 /// A font file larger than this is taken for damage.
 constexpr std::size_t kLargestFontFile = std::size_t{64} << 20;
 /// The faces of a CJK collection, in the order of its files: the name's region picks one.
@@ -362,8 +364,8 @@ void Label::update() const {
                          state.dimensions.height > 0 ? state.dimensions.height : static_cast<float>(height) / scale};
     if (width <= 0 || height <= 0) return;
 
-    Image canvas{width, height};
-    canvas.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
+    Image canvas{std::min(width, kLargestSide), std::min(height, kLargestSide)};
+    canvas.rgba.assign(static_cast<std::size_t>(canvas.width) * static_cast<std::size_t>(canvas.height) * 4, 255);
     for (std::size_t i = 3; i < canvas.rgba.size(); i += 4) canvas.rgba[i] = 0;
     const int slack = height - textHeight;
     int top = state.vertical == VAlign::Top ? 0 : state.vertical == VAlign::Center ? slack / 2 : slack;
