@@ -13,13 +13,14 @@ bool DeletionMark::matches(const MusicInfo& row) const {
 
 DeletionMark& deletionMark() {
     static DeletionMark mark;
+    // The shared record may have been reset under it, by a new game or a logout.
+    if (__musicPlayer.requestRemoveMP3.empty()) mark = {};
     return mark;
 }
 
 void markForDeletion(const MusicInfo& row, MusicInfoObject* tile) {
-    DeletionMark& mark = deletionMark();
-    mark = {row.setID, rowPath(row), tile};
-    __musicPlayer.requestRemoveMP3 = row.setID;
+    __musicPlayer.requestRemoveMP3 = tileKey(row);
+    deletionMark() = {row.setID, rowPath(row), tile};
 }
 
 void clearDeletionMark() {

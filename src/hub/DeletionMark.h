@@ -10,7 +10,7 @@
 class MusicInfoObject;
 
 struct DeletionMark {
-    std::string setID;  ///< Mirrored in MusicPlayerStruct::requestRemoveMP3.
+    std::string setID;  ///< MusicPlayerStruct::requestRemoveMP3 holds the tile's key, the URL of a download.
     std::string path;
     engine::Weak<MusicInfoObject> tile;
 

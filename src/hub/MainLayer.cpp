@@ -118,12 +118,16 @@ void MainLayer::removeObject(Node* node) {
     if (node) node->removeFromParent();
 }
 
-bool MainLayer::isBackKeyTaken() const {
-    // The tree says what is open, so that no flag can fall out of step with it.
-    if (getChildByTag(TAG_ALERT_LAYER) || getChildByTag(TAG_LOADING_LAYER)) return true;
+bool MainLayer::hasPopup() const {
     for (const Ref<Node>& child : getChildren()) {
         if (dynamic_cast<ModalLayer*>(child.get()) || dynamic_cast<MRankingLayer*>(child.get())) return true;
     }
+    return false;
+}
+
+bool MainLayer::isBackKeyTaken() const {
+    // The tree says what is open, so that no flag can fall out of step with it.
+    if (getChildByTag(TAG_ALERT_LAYER) || getChildByTag(TAG_LOADING_LAYER) || hasPopup()) return true;
     if (const Layer* content = contentLayer.get()) {
         for (const Ref<Node>& child : content->getChildren()) {
             if (dynamic_cast<AttendanceLayer*>(child.get()) || dynamic_cast<MusicSubLayer*>(child.get())) return true;

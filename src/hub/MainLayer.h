@@ -139,6 +139,8 @@ public:
     bool loadingStatus = false;
 
 private:
+    /// A popup of the hub's own: an alert, a menu popup or the loading overlay.
+    bool hasPopup() const;
     void deleteMarkedSet();
     void forgetSocialIdentity();
     void runSync();

@@ -38,6 +38,8 @@ void MainLayer::showView(int view) {
         }
         hideAdmob();
     } else {
+        // Leaving a play by a retry never cleared the flag that the play set.
+        if (!hasPopup()) popupLayerStatus = false;
         if (menu) {
             menu->setVisible(true);
             menu->setPosition({0, 0});

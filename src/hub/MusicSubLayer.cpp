@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/TouchPriority.h"
 #include "common/Common.h"
+#include "hub/BackKey.h"
 #include "hub/HubRules.h"
 #include "hub/MusicInfoObject.h"
 #include "widgets/Builders.h"
@@ -159,7 +160,7 @@ void MusicSubLayer::showView(int view) {
 }
 
 void MusicSubLayer::keyBackClicked() {
-    if (popupLayerStatus || loadingStatus) return;
+    if (popupLayerStatus || loadingStatus || hub::alertAbove(this)) return;
     btnClick(Common::setBtnTag(TAG_CANCEL));
 }
 

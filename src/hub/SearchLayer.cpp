@@ -4,6 +4,7 @@
 #include "app/TouchPriority.h"
 #include "common/Common.h"
 #include "common/NativeCall.h"
+#include "hub/BackKey.h"
 #include "widgets/Builders.h"
 
 using namespace engine;
@@ -75,4 +76,8 @@ void SearchLayer::close() {
 
 void SearchLayer::onDismissed() {
     if (delegate) delegate->setPopupLayerStatus(false);
+}
+
+void SearchLayer::keyBackClicked() {
+    if (!hub::alertAbove(this)) ModalLayer::keyBackClicked();
 }

@@ -23,6 +23,7 @@ public:
     bool init() override;
 
     void btnClick(engine::Node* sender) override;
+    void keyBackClicked() override;
     /// The end of a search.
     void close();
     void setPopupLayerStatus(bool open) { popupLayerStatus = open; }

@@ -7,6 +7,7 @@
 #include "common/Common.h"
 #include "common/NativeCall.h"
 #include "library/FolderParsingLayer.h"
+#include "hub/BackKey.h"
 #include "widgets/Builders.h"
 
 using namespace engine;
@@ -99,4 +100,8 @@ void SettingFolderLayer::apply() {
 
 void SettingFolderLayer::onDismissed() {
     if (delegate) delegate->setPopupLayerStatus(false);
+}
+
+void SettingFolderLayer::keyBackClicked() {
+    if (!hub::alertAbove(this)) ModalLayer::keyBackClicked();
 }

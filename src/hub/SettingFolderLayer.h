@@ -24,6 +24,7 @@ public:
     bool init() override;
 
     void btnClick(engine::Node* sender) override;
+    void keyBackClicked() override;
     /// Checks and stores the field's folder.
     void apply();
     void setPopupLayerStatus(bool open) { popupLayerStatus = open; }

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/TouchPriority.h"
 #include "common/Common.h"
+#include "hub/BackKey.h"
 #include "widgets/Builders.h"
 
 using namespace engine;
@@ -64,4 +65,8 @@ void SettingLangLayer::btnClick(Node* sender) {
 
 void SettingLangLayer::onDismissed() {
     if (delegate) delegate->setPopupLayerStatus(false);
+}
+
+void SettingLangLayer::keyBackClicked() {
+    if (!hub::alertAbove(this)) ModalLayer::keyBackClicked();
 }

@@ -21,6 +21,7 @@ public:
     bool init() override;
 
     void btnClick(engine::Node* sender) override;
+    void keyBackClicked() override;
     void setPopupLayerStatus(bool open) { popupLayerStatus = open; }
     void setLoadingStatus(bool loading) { loadingStatus = loading; }
 

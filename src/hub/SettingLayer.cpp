@@ -8,6 +8,7 @@
 #include "common/Format.h"
 #include "common/NativeCall.h"
 #include "hub/HubRules.h"
+#include "hub/BackKey.h"
 #include "widgets/Builders.h"
 #include "widgets/QNLabel.h"
 
@@ -216,4 +217,8 @@ void SettingLayer::reloadApp() {
 
 void SettingLayer::onDismissed() {
     if (delegate) delegate->setPopupLayerStatus(false);
+}
+
+void SettingLayer::keyBackClicked() {
+    if (!hub::alertAbove(this)) ModalLayer::keyBackClicked();
 }

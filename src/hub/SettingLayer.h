@@ -31,6 +31,7 @@ public:
     /// Captions every button from the present settings.
     void initBtn();
     void btnClick(engine::Node* sender) override;
+    void keyBackClicked() override;
     void setPopupLayerStatus(bool open) override { popupLayerStatus = open; }
     void close() override;
     void reloadApp() override;

@@ -5,6 +5,7 @@
 #include "common/Common.h"
 #include "hub/HubRules.h"
 #include "library/FolderParsingLayer.h"
+#include "hub/BackKey.h"
 #include "widgets/Builders.h"
 
 using namespace engine;
@@ -68,4 +69,8 @@ void SortLayer::resortMusicList() {
 
 void SortLayer::onDismissed() {
     if (delegate) delegate->setPopupLayerStatus(false);
+}
+
+void SortLayer::keyBackClicked() {
+    if (!hub::alertAbove(this)) ModalLayer::keyBackClicked();
 }

@@ -21,6 +21,7 @@ public:
 
     /// A tag other than close and cancel is a sort type.
     void btnClick(engine::Node* sender) override;
+    void keyBackClicked() override;
     /// The end of a sort.
     void resortMusicList();
     void setPopupLayerStatus(bool open) { popupLayerStatus = open; }

@@ -7,6 +7,7 @@
 #include "common/Json.h"
 #include "engine/core/Log.h"
 #include "online/ServerRequest.h"
+#include "hub/BackKey.h"
 #include "widgets/Builders.h"
 
 using namespace engine;
@@ -240,4 +241,8 @@ void StoreLayerCell::addPriceContent(Node* button) {
 void StoreLayerCell::btnClick(Node* sender) {
     Common::effectClick(sender->getTag(), sender);
     if (delegate) delegate->btnCellClick(info);
+}
+
+void StoreLayer::keyBackClicked() {
+    if (!hub::alertAbove(this)) ModalLayer::keyBackClicked();
 }

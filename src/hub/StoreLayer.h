@@ -64,6 +64,7 @@ public:
     void show(int tab);
     void jumping() {}
     void btnClick(engine::Node* sender) override;
+    void keyBackClicked() override;
     void btnCellClick(const StoreInfo& info) override;
     void setPopupLayerStatus(bool open) override { popupLayerStatus = open; }
     void setLoadingStatus(bool loading) { loadingStatus = loading; }
