@@ -55,7 +55,6 @@ bool MusicInfoObject::init() {
     tileBackground = Sprite::fromFrame("main/musicBtnBG.png");
     const Size size = tileBackground->getContentSize();
     tileBackground->setPosition(size.center());
-    setContentSize(size);
     addChild(tileBackground);
 
     MenuItem* item =

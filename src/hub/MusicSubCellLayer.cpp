@@ -18,6 +18,8 @@ using namespace engine;
 
 namespace {
 
+constexpr float kCardScale = 1.2f;
+
 Label* addCardLabel(Node* parent, const std::string& text, float size, Point at, Point anchor, Color color) {
     Label* label = Label::create(text, Common::getDefaultFontTTF(), size);
     label->setColor(color);
@@ -43,8 +45,9 @@ void MusicSubCellLayer::dataInit(int cellIndex, MusicInfo set, const std::string
     const Size frame = cardSprite->getContentSize();
     float x = frame.width * 0.5f + 20;
     if (index == 0) x += centringOffset(__winSize.width, static_cast<int>(musicInfo.arrMetaInfo.size())) + 10;
-    cardSprite->setPosition({x, frame.height * 0.5f});
-    cardSprite->setScale(1.2f);
+    // Scaled about its middle, the card would hang below the table, which cuts it off: it stands on the cell's floor.
+    cardSprite->setPosition({x, frame.height * 0.5f * kCardScale});
+    cardSprite->setScale(kCardScale);
     addChild(cardSprite);
 
     MenuItem* item =

@@ -147,6 +147,8 @@ MusicInfoObject* TutorialMainLayer::addTile(MusicInfoStatus status, float x) {
     tile->setMusicInfo();
     tile->delegate = this;
     tile->getMenu()->setTouchPriority(TouchPriority::kTutorial);
+    // A window-sized layer scales about the window's middle.
+    tile->setAnchorPoint(kCenterAnchor);
     tile->setScale(kTileScale);
     addChild(tile, 1);
     return tile;
