@@ -6,8 +6,8 @@
 #include "app/TouchPriority.h"
 #include "common/Common.h"
 #include "common/NativeCall.h"
-#include "library/FolderParsingLayer.h"
 #include "hub/BackKey.h"
+#include "library/FolderParsingLayer.h"
 #include "widgets/Builders.h"
 
 using namespace engine;

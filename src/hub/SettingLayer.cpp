@@ -7,8 +7,8 @@
 #include "common/Common.h"
 #include "common/Format.h"
 #include "common/NativeCall.h"
-#include "hub/HubRules.h"
 #include "hub/BackKey.h"
+#include "hub/HubRules.h"
 #include "widgets/Builders.h"
 #include "widgets/QNLabel.h"
 

@@ -3,9 +3,9 @@
 #include "app/Globals.h"
 #include "app/TouchPriority.h"
 #include "common/Common.h"
+#include "hub/BackKey.h"
 #include "hub/HubRules.h"
 #include "library/FolderParsingLayer.h"
-#include "hub/BackKey.h"
 #include "widgets/Builders.h"
 
 using namespace engine;

@@ -6,8 +6,8 @@
 #include "common/Format.h"
 #include "common/Json.h"
 #include "engine/core/Log.h"
-#include "online/ServerRequest.h"
 #include "hub/BackKey.h"
+#include "online/ServerRequest.h"
 #include "widgets/Builders.h"
 
 using namespace engine;
