@@ -241,6 +241,12 @@ TEST(Labels, BrokenUtf8DrawsTheReplacementMark) {
     ASSERT_NE(broken->getTexture(), nullptr);
     EXPECT_EQ(broken->getString(), "a\xC3(b\xFF");
     EXPECT_EQ(broken->getTexture()->premultiplied().rgba, marked->getTexture()->premultiplied().rgba);
+
+    // The CJK font has no mark of its own, and borrows one rather than show a question mark.
+    Label* korean = Label::create("\xFF", "", 20);
+    Label* question = Label::create("?", "", 20);
+    ASSERT_NE(korean->getTexture(), nullptr);
+    EXPECT_NE(korean->getTexture()->premultiplied().rgba, question->getTexture()->premultiplied().rgba);
 }
 
 TEST(Labels, ADamagedFontIsLoggedOnceAndTheCjkFontStandsIn) {

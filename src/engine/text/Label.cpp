@@ -22,6 +22,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kCjkFont = "fonts/NotoSansCJKkr-Medium.otf";
+/// The CJK font has no replacement mark; this one draws it.
+constexpr const char* kMarkFont = "fonts/Roboto-Medium.ttf";
 constexpr int kLargestPixelSize = 1024;
 /// Sides of the text's picture beyond this are cut, since a GPU takes no larger texture.
 constexpr int kLargestSide = 8192;
@@ -126,16 +128,21 @@ public:
 
     bool usable() const { return own_ != nullptr; }
 
-    TTF_Font* fontFor(char32_t c) const {
-        if (c < 0x80 || TTF_GlyphIsProvided32(own_, c)) return own_;
-        return TTF_GlyphIsProvided32(cjk_, c) ? cjk_ : own_;
+    bool hasGlyph(char32_t c) const {
+        return TTF_GlyphIsProvided32(own_, c) || TTF_GlyphIsProvided32(cjk_, c) ||
+               (mark_ && TTF_GlyphIsProvided32(mark_, c));
     }
 
-    /// A replacement mark where neither font has one.
-    char32_t drawable(char32_t c) const {
-        if (c != utf8::kReplacement) return c;
-        return TTF_GlyphIsProvided32(own_, c) || TTF_GlyphIsProvided32(cjk_, c) ? c : U'?';
+    void setMarkFont(TTF_Font* mark) { mark_ = mark; }
+
+    TTF_Font* fontFor(char32_t c) const {
+        if (c < 0x80 || TTF_GlyphIsProvided32(own_, c)) return own_;
+        if (TTF_GlyphIsProvided32(cjk_, c)) return cjk_;
+        return c == utf8::kReplacement && mark_ ? mark_ : own_;
     }
+
+    /// A question mark stands in for a replacement mark that no font has.
+    char32_t drawable(char32_t c) const { return c != utf8::kReplacement || hasGlyph(c) ? c : U'?'; }
 
     Line shape(std::vector<char32_t> characters) const {
         Line line{std::move(characters)};
@@ -205,6 +212,7 @@ private:
 
     TTF_Font* own_;
     TTF_Font* cjk_;
+    TTF_Font* mark_ = nullptr;
 };
 
 /// Copies white text into the canvas, keeping the stronger of the two alphas.
@@ -337,10 +345,13 @@ void Label::update() const {
     if (state.text.empty()) return;
 
     const int pixels = std::clamp(static_cast<int>(std::lround(state.size * scale)), 1, kLargestPixelSize);
-    const Shaper shaper(fonts().get(state.font.empty() ? kCjkFont : state.font, pixels), fonts().get(kCjkFont, pixels));
+    Shaper shaper(fonts().get(state.font.empty() ? kCjkFont : state.font, pixels), fonts().get(kCjkFont, pixels));
     if (!shaper.usable()) return;
 
     std::vector<char32_t> characters = utf8::decode(state.text);
+    if (std::ranges::find(characters, utf8::kReplacement) != characters.end() && !shaper.hasGlyph(utf8::kReplacement)) {
+        shaper.setMarkFont(fonts().get(kMarkFont, pixels));
+    }
     for (char32_t& c : characters) c = shaper.drawable(c);
     std::vector<Line> lines;
     const int wrapWidth = static_cast<int>(std::floor(state.dimensions.width * scale));
