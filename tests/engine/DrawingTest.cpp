@@ -271,6 +271,19 @@ TEST(Labels, TextIsDrawnAtTheWindowsResolution) {
     EXPECT_NEAR(static_cast<float>(pixels.height), points.height * 2.25f, 1);
     EXPECT_GT(points.height, 20);
     EXPECT_LT(points.height, 30);
+
+    // Wherever it stands, each pixel of its picture lands on one pixel of the window.
+    label->setAnchorPoint({0, 0});
+    label->setPosition({100.3f, 200.7f});
+    driver.show(label);
+    const Image shot = driver.capture();
+    const int left = static_cast<int>(std::lround(100.3f * 2.25f));
+    const int top = static_cast<int>(std::lround((640 - 200.7f) * 2.25f)) - pixels.height;
+    int mismatches = 0;
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) mismatches += shot.pixel(left + x, top + y).r != pixels.pixel(x, y).a;
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(Labels, ABoxWrapsAndAlignsTheText) {

@@ -170,6 +170,22 @@ void Renderer::drawPictureOnto(const Texture* texture, Rect source, const std::a
                      state.vertex(corners[2], u1, v0, rgba), state.vertex(corners[3], u0, v0, rgba)});
 }
 
+void Renderer::drawPixelAligned(const Texture* texture, Rect source, Rect area, Color color, int opacity) {
+    const glm::mat4& model = state_->model;
+    const bool level = model[0] == glm::vec4(1, 0, 0, 0) && model[1] == glm::vec4(0, 1, 0, 0) &&
+                       model[2] == glm::vec4(0, 0, 1, 0) && model[3].z == 0;
+    if (level) {
+        const PixelRect& viewport = state_->out.target.viewport;
+        const Size points = state_->out.target.points;
+        const float perPointX = static_cast<float>(viewport.width) / points.width;
+        const float perPointY = static_cast<float>(viewport.height) / points.height;
+        const auto snap = [](float world, float perPoint) { return std::round(world * perPoint) / perPoint - world; };
+        area.x += snap(model[3].x + area.x, perPointX);
+        area.y += snap(model[3].y + area.y, perPointY);
+    }
+    drawPicture(texture, source, area, color, opacity);
+}
+
 void Renderer::fill(Rect area, Color color, int opacity) {
     drawPicture(nullptr, {}, area, color, opacity);
 }

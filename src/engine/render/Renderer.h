@@ -43,6 +43,9 @@ public:
     void drawPictureOnto(const Texture* texture, Rect source, const std::array<Point, 4>& corners, Color color,
                          int opacity, Blend blend = Blend::Normal);
     void fill(Rect area, Color color, int opacity);
+    /// Like drawPicture, with the area moved onto whole pixels where the node stands level and at its own size, so
+    /// that a picture made at the target's resolution, such as text, stays sharp.
+    void drawPixelAligned(const Texture* texture, Rect source, Rect area, Color color, int opacity);
 
     /// Target pixels to the design point, for text that must be sharp.
     float pixelsPerPoint() const;

@@ -406,8 +406,8 @@ void Label::draw(Renderer& renderer) {
     const Size size = state_->texture->getSize();
     const Size content = state_->contentSize;
     // A box smaller than the text shows its top left part.
-    renderer.drawPicture(state_->texture, {0, 0, size.width, size.height},
-                         {0, content.height - size.height, size.width, size.height}, getColor(), getOpacity());
+    renderer.drawPixelAligned(state_->texture, {0, 0, size.width, size.height},
+                              {0, content.height - size.height, size.width, size.height}, getColor(), getOpacity());
 }
 
 }  // namespace engine
