@@ -119,9 +119,9 @@ void GameLayer::revive() {
 void GameLayer::nativeCallbackDataAds(engine::Node* /*node*/, const engine::Dictionary* answer) {
     Common::removeLoadingLayer(this);
     loadingStatus = false;
-    adsShowing = false;
     // No answer means the advert never started; the player gets the result of the run back.
     if (!answer) {
+        adsShowing = false;
         if (__gameInfo.playState == PlayState::Finished && endedFailed) showResult(*endedFailed);
         return;
     }
@@ -133,10 +133,16 @@ void GameLayer::nativeCallbackDataAds(engine::Node* /*node*/, const engine::Dict
     const std::string callname = field("callname"), result = field("result");
     Common::writeLog(formatText("## response ## %s, result : %s, %s", callname, result, Common::dicToJsonStr(answer)));
     if (callname != kReviveAdvert) return;
+    // An advert that has begun answers again when it ends; until then the play cannot be paused.
+    if (result != "started") adsShowing = false;
 
     if (result == "success") {
         if (field("productID") == kReviveProduct) {
+            // The advert has been watched: its prompt takes the place of any notice that is open.
+            if (engine::Node* open = getChildByTag(TAG_ALERT_LAYER)) open->removeFromParent();
             showAlert(Common::lang("game::play::alertStartGame"), TAG_REVIVE_START, false, false, nullptr);
+        } else if (__gameInfo.playState == PlayState::Finished && endedFailed) {
+            showResult(*endedFailed);
         }
     } else if (result == "failure") {
         const std::string reason = field("reason");

@@ -183,9 +183,10 @@ engine::Sprite* GamePopup::createArrowBtn(int leftTag, int rightTag, const std::
 
 void GamePopup::showSyncTime() {
     if (!syncLabel) return;
-    syncLabel->setString(
-        formatText(Common::lang("game::result::txtSoundSyncSec"), static_cast<double>(__gameInfo.syncTime)),
-        Common::size("game::result::txtSoundSyncSec"), "", false);
+    // The offset as it is stored, so that steps that drift a little off a tenth never read as "-0.0".
+    const double shown = storedSyncTime(__gameInfo.syncTime) / 10.0;
+    syncLabel->setString(formatText(Common::lang("game::result::txtSoundSyncSec"), shown),
+                         Common::size("game::result::txtSoundSyncSec"), "", false);
 }
 
 void GamePopup::initBtn() {

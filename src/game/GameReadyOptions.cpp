@@ -51,8 +51,8 @@ void GameReady::initLevel() {
                               .z = 2},
                              kPointValue, kRobotoMedium);
 
-    difficultySlider = engine::Slider::create(engine::Sprite::fromFrame("main/readyDiffBG.png"),
-                                              engine::Sprite::fromFrame("main/readyDiffBG.png"),
+    engine::Sprite* track = engine::Sprite::fromFrame("main/readyDiffBG.png");
+    difficultySlider = engine::Slider::create(track, engine::Sprite::fromFrame("main/readyDiffBG.png"),
                                               engine::Sprite::fromFrame("main/readyDiffBtn.png"));
     difficultySlider->setRange(0, 5);
     difficultySlider->setValue(__gameInfo.style.difficulty);
@@ -62,22 +62,25 @@ void GameReady::initLevel() {
         {this, [this](engine::Slider* slider) { valueChanged(slider, kValueChangedEvent); }});
     ui::add(optionLayer, difficultySlider, {.at = {pw / 2, ph - 250}, .anchor = {0.5f, 1}, .z = 3});
     difficultyLabel = QNLabel::create(difficultyText(__gameInfo.style.difficulty), 23, kRobotoMedium, false);
-    difficultyLabel->setPosition({60, 60});
+    difficultyLabel->setPosition(difficultySlider->getThumb()->getContentSize().center());
     difficultySlider->getThumb()->addChild(difficultyLabel);
 
-    const float sx = pw / 2, sy = ph - 250, sw = difficultySlider->getContentSize().width;
+    // The captions keep clear of the thumb: the caption above the track's start, the marks under its two ends and its
+    // middle, where the thumb of a slider that hangs from its top edge never reaches.
+    const float sx = pw / 2, trackWidth = track->getContentSize().width;
+    const float trackY = ph - 250 - difficultySlider->getContentSize().height / 2;
     ui::addLabel(optionLayer, "game::ready::txtDifficulty",
-                 {.at = {sx - sw / 2, sy - 35}, .anchor = ui::kLeftAnchor, .z = 2}, kYellow);
+                 {.at = {sx - trackWidth / 2, trackY + 34}, .anchor = ui::kLeftAnchor, .z = 2}, kYellow);
     const struct {
         const char* key;
         float x, anchorX;
-    } marks[] = {{"game::ready::txtDifficultyEasy", sx - sw / 2, 0},
+    } marks[] = {{"game::ready::txtDifficultyEasy", sx - trackWidth / 2, 0},
                  {"game::ready::txtDifficultyNormal", sx, 0.5f},
-                 {"game::ready::txtDifficultyHard", sx + sw / 2, 1}};
+                 {"game::ready::txtDifficultyHard", sx + trackWidth / 2, 1}};
     for (const auto& mark : marks) {
         QNLabel* label = QNLabel::create(Common::lang(mark.key), Common::size(mark.key), "", false);
         label->setAnchorPoint({mark.anchorX, 0.5f});
-        label->setPosition({mark.x, sy - 80});
+        label->setPosition({mark.x, trackY - 34});
         optionLayer->addChild(label, 2);
     }
 
