@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "common/CommonFunc.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Sprite.h"
 #include "support/base/TempDir.h"
 #include "support/base/Zip.h"
 
@@ -49,4 +51,17 @@ TEST(Folders, ListAndSizeTheirRegularFiles) {
     EXPECT_THAT(CommonFunc::getFolderList(dir / "missing"), ElementsAre());
     EXPECT_EQ(CommonFunc::getFolderSize(dir / "missing"), 0u);
     testing::internal::GetCapturedStderr();
+}
+
+TEST(Archives, APictureEntryBecomesASpriteAndAnythingElseNull) {
+    const support::TempDir dir;
+    engine::Image picture{.width = 3, .height = 2, .rgba = std::vector<std::uint8_t>(3 * 2 * 4, 200)};
+    support::writeZip(dir / "set.osz", {{"bg.png", picture.encodePng()}, {"notes.txt", "text"}, {"empty.png", ""}});
+    engine::Sprite* sprite = CommonFunc::getZipDataSprite(dir / "set.osz", "bg.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), (engine::Size{3, 2}));
+    for (const char* entry : {"notes.txt", "empty.png", "missing.png"}) {
+        EXPECT_EQ(CommonFunc::getZipDataSprite(dir / "set.osz", entry), nullptr) << entry;
+    }
+    engine::releaseFrameObjects();
 }
