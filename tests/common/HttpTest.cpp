@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "common/CommonFunc.h"
+#include "engine/core/MainThread.h"
 #include "support/base/ScriptedServer.h"
 
 using support::ScriptedServer;
@@ -27,4 +30,36 @@ TEST(BlockingRequests, AnyWholeAnswerCountsAndNoAnswerIsMinusOne) {
     const CURLResponse file = CommonFunc::CURLRequest("file:///etc/passwd", "", false, 10);
     EXPECT_FALSE(file.success);
     EXPECT_EQ(file.body, "");
+}
+
+TEST(ClientRequests, CarryTheirRecordAndTagToTheAnswer) {
+    ScriptedServer web;
+    web.respond("/api", [](const ScriptedServer::Request& request) {
+        return ScriptedServer::Reply{.body = request.method + ":" + request.body};
+    });
+    std::vector<std::string> answers;
+    const engine::Ref<engine::Object> target = engine::make<engine::Object>();
+    const auto record =
+        std::make_shared<CURLData>(CURLData{.url = web.url("/api"), .body = "jsonbody=abc", .tag = "login"});
+    CommonFunc::HttpRequest(record, HttpRequestType::Post,
+                            {target, [&](const engine::HttpResponse& answer) {
+                                 const auto data = std::any_cast<std::shared_ptr<CURLData>>(answer.request->userData);
+                                 answers.push_back(answer.request->tag + "|" + answer.body + "|" + data->tag);
+                             }});
+    CommonFunc::HttpRequest2(web.url("/api"), "", "picture.jpg", HttpRequestType::Get,
+                             {target, [&](const engine::HttpResponse& answer) {
+                                  answers.push_back(answer.request->tag + "|" + answer.body);
+                              }});
+    CommonFunc::HttpRequest2("file:///etc/hostname", "", "local", HttpRequestType::Get,
+                             {target, [&](const engine::HttpResponse& answer) {
+                                  answers.push_back(answer.request->tag + "|" + (answer.success ? "read" : "refused"));
+                              }});
+    engine::releaseFrameObjects();
+    while (engine::http::pendingCount() > 0) {
+        std::this_thread::yield();
+        engine::mainThread::drain();
+    }
+    EXPECT_THAT(answers,
+                testing::UnorderedElementsAre("login|POST:jsonbody=abc|login", "picture.jpg|GET:", "local|refused"));
+    engine::http::shutDown();
 }

@@ -32,7 +32,7 @@ std::uint32_t word(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t 
 }
 
 std::uint32_t rotateRight(std::uint32_t w, int bits) {
-    return w >> bits | w << (32 - bits);
+    return bits == 0 ? w : w >> bits | w << (32 - bits);
 }
 
 /// From the field arithmetic: the S-box is the inverse in GF(2^8) followed by the affine map.

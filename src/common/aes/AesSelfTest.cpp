@@ -15,14 +15,14 @@ AesParameters row(int mode, int padding, const char* name, std::vector<std::uint
     parameters.mode = mode;
     parameters.padding = padding;
     std::strncpy(parameters.name, name, sizeof parameters.name - 1);
-    parameters.keyLen = static_cast<std::int32_t>(key.size());
-    std::memcpy(parameters.key, key.data(), key.size());
-    parameters.ivLen = static_cast<std::int32_t>(iv.size());
-    std::memcpy(parameters.iv, iv.data(), iv.size());
-    parameters.plainLen = static_cast<std::int32_t>(plain.size());
-    std::memcpy(parameters.plain, plain.data(), plain.size());
-    parameters.cipherLen = static_cast<std::int32_t>(cipher.size());
-    std::memcpy(parameters.cipher, cipher.data(), cipher.size());
+    const auto copy = [](std::uint8_t* into, std::int32_t& length, const std::vector<std::uint8_t>& bytes) {
+        length = static_cast<std::int32_t>(bytes.size());
+        if (!bytes.empty()) std::memcpy(into, bytes.data(), bytes.size());
+    };
+    copy(parameters.key, parameters.keyLen, key);
+    copy(parameters.iv, parameters.ivLen, iv);
+    copy(parameters.plain, parameters.plainLen, plain);
+    copy(parameters.cipher, parameters.cipherLen, cipher);
     return parameters;
 }
 
