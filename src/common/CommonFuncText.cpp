@@ -151,7 +151,7 @@ Json::Value CommonFunc::stringToJson(std::string_view text) {
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
     builder["stackLimit"] = kJsonDepth;
-    builder["failIfExtra"] = true;
+    builder["failIfExtra"] = false;  // A server may add a notice after the value.
     Json::Value value;
     std::string errors;
     bool parsed = false;

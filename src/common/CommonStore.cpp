@@ -70,7 +70,7 @@ bool Common::saveDownloadMusic(const std::map<std::string, MusicInfo>& queue) {
     for (const auto& [url, row] : queue) {
         if (!row.isDownload()) continue;
         Json::Value& entry = file[url];
-        entry["url"] = row.url;
+        entry["url"] = url;
         entry["zipFileName"] = row.fileInfo.zipFileName;
         entry["status"] = static_cast<int>(row.status);
         entry["setID"] = row.setID;

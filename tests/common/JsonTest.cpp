@@ -53,7 +53,7 @@ TEST(Json, NumbersStopAtTheLimitsOfTheirType) {
 }
 
 TEST(Json, AFailedParseGivesNull) {
-    for (const std::string& text : {std::string("{\"a\": [1, 2"), std::string(""), std::string("{} trailing"),
+    for (const std::string& text : {std::string("{\"a\": [1, 2"), std::string(""), std::string("{\"a\": }"),
                                     std::string(100000, '['), std::string("stdClass Object ( [a] => 1 )")}) {
         EXPECT_TRUE(parse(text).isNull()) << text.substr(0, 20);
     }
@@ -119,4 +119,8 @@ TEST(Text, GroupsDigitsInThrees) {
     EXPECT_EQ(CommonFunc::int2comma(-123456), "-123,456");
     EXPECT_EQ(CommonFunc::long2comma(1234567), "1,234,567");
     EXPECT_EQ(CommonFunc::str2comma(""), "");
+}
+
+TEST(Json, WhatFollowsAWholeValueIsIgnored) {
+    EXPECT_EQ(parse("{\"a\": 1}\n\nPHP notice"), parse("{\"a\": 1}"));
 }
