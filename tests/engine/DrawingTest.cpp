@@ -177,6 +177,37 @@ TEST(Sprites, AMissingAssetIsReportedAndGivesAnEmptySprite) {
     EXPECT_THAT(driver.takeMissingAssets(), ElementsAre("game/none.png"));
 }
 
+TEST(Sprites, ANineSliceKeepsItsCornersAndStretchesItsMiddle) {
+    support::Driver driver;
+    const support::TempDir dir;
+    // Nine blocks of 10 x 10, each of its own colour.
+    Image blocks{30, 30, std::vector<std::uint8_t>(30 * 30 * 4, 255)};
+    const auto colorOf = [](int column, int row) {
+        return Color{static_cast<std::uint8_t>(column * 120), static_cast<std::uint8_t>(row * 120), 77};
+    };
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            const Color c = colorOf(x / 10, y / 10);
+            std::copy_n(&c.r, 3, &blocks.rgba[(static_cast<std::size_t>(y) * 30 + x) * 4]);
+        }
+    }
+    NineSlice* panel = NineSlice::fromFile(dir.write("panel.png", blocks.encodePng()));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getContentSize(), (Size{30, 30}));
+    panel->setContentSize({200, 100});
+    panel->setPosition({300, 300});  // From 200 to 400 across and 250 to 350 up.
+    driver.show(panel);
+    const Image shot = driver.capture();
+    const struct {
+        Point at;
+        int column, row;
+    } cases[] = {{{205, 345}, 0, 0}, {{250, 345}, 1, 0}, {{395, 345}, 2, 0}, {{205, 300}, 0, 1},
+                 {{300, 300}, 1, 1}, {{350, 300}, 1, 1}, {{395, 255}, 2, 2}, {{300, 255}, 1, 2}};
+    for (const auto& [point, column, row] : cases) {
+        EXPECT_EQ(at(shot, point), colorOf(column, row)) << point.x << ", " << point.y;
+    }
+}
+
 TEST(Textures, AssetsHaveTwoPixelsToThePointAndUserPicturesOne) {
     support::Driver driver;
     const support::TempDir dir;
