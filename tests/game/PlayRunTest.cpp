@@ -1,0 +1,217 @@
+#include "game/GamePopup.h"
+#include "game/GameResult.h"
+#include "game/PlayFixture.h"
+
+namespace playtest {
+namespace {
+
+using engine::Point;
+
+class PlayRun : public PlayFixture {
+protected:
+    /// A tap of one lane, `early` seconds before t.
+    void tapLane(int lane, float t, float early = 0.05f) {
+        runTo(t - early);
+        driver.press(lanePoint(lane));
+        driver.step();
+        driver.release();
+        driver.step();
+    }
+    bool finished() const { return __gameInfo.playState == PlayState::Finished; }
+};
+
+TEST_F(PlayRun, ARunStartsOnceScoresAndEndsWithItsSong) {
+    play({hitObject(3000, {{osuX(1), 192}})}, 6);
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(driver.runUntil([] { return __userInfo->heart == 4; }, 1));
+    EXPECT_EQ(__settingInfo.serverStatus.heart_change_time, 777);
+
+    tapLane(1, 3);
+    EXPECT_EQ(count(Grade::Perfect), 1);
+    EXPECT_EQ(__gameInfo.combo, 1);
+    EXPECT_GT(__gameInfo.totalPoint, 0);
+
+    ASSERT_TRUE(driver.runUntil([this] { return finished(); }, 10));
+    EXPECT_NE(driver.find<GameResult>(), nullptr);
+    ASSERT_TRUE(driver.runUntil([this] { return reports("reportGameResult") == 1; }, 2));
+    EXPECT_EQ(reports("reportGameStart"), 1);
+    EXPECT_FALSE(__userInfo->userMusicScore[std::to_string(__userInfo->user_idx)]["7"]["70"].isNull());
+
+    // Once over, the run can be neither paused nor scored.
+    const int points = __gameInfo.totalPoint;
+    game->pause();
+    EXPECT_EQ(driver.find<GamePopup>(), nullptr);
+    EXPECT_EQ(__gameInfo.playState, PlayState::Finished);
+    driver.press(lanePoint(1));
+    driver.run(0.2);
+    driver.release();
+    EXPECT_EQ(__gameInfo.totalPoint, points);
+    EXPECT_EQ(reports("reportGameResult"), 1);
+}
+
+TEST_F(PlayRun, ANotePassedUnhitIsAMiss) {
+    play({hitObject(3000, {{osuX(2), 192}}), hitObject(3500, {{osuX(0), 192}})});
+    tapLane(0, 3.5f);
+    runTo(3.8f);
+    EXPECT_EQ(count(Grade::Miss), 1);
+    EXPECT_EQ(count(Grade::Perfect), 1);
+    EXPECT_FLOAT_EQ(__gameInfo.hp, 91);
+}
+
+TEST_F(PlayRun, APressIsJudgedOnceHoweverLongTheFingerRests) {
+    play({hitObject(3000, {{osuX(1), 192}}), hitObject(3400, {{osuX(1), 192}})});
+    runTo(2.95f);
+    driver.press(lanePoint(1));
+    driver.step();
+    // Another finger keeps the touch checks coming while the first rests on the lane.
+    driver.press({lanePoint(3).x, 200}, 1);
+    for (int frame = 0; frame < 40; ++frame) {
+        driver.move({lanePoint(3).x, 200 + float(frame % 2)}, 1);
+        driver.step();
+    }
+    EXPECT_EQ(count(Grade::Perfect), 1);
+    EXPECT_EQ(count(Grade::Miss), 1) << "the resting finger does not take the second note";
+}
+
+TEST_F(PlayRun, AFingerThatSlidesIntoALanePressesIt) {
+    play({hitObject(3000, {{osuX(2), 192}})});
+    runTo(2.7f);
+    driver.press(lanePoint(0));
+    runTo(2.95f);
+    driver.move(lanePoint(2));
+    driver.step();
+    EXPECT_EQ(count(Grade::Perfect), 1);
+}
+
+TEST_F(PlayRun, AChainFollowedByTheFingerScoresEachNoteAndTicks) {
+    GameScheduleInfo slider = hitObject(3000, {{osuX(0), 192}, {osuX(1), 192}}, 2);
+    slider.pixelLength = 300;
+    play({slider});
+    runTo(2.95f);
+    NoteLayer* head = noteAt(3);
+    ASSERT_NE(head, nullptr);
+    ASSERT_EQ(head->subNotes.size(), 1u);
+    const float chainTime = head->subNotes[0]->time;
+    driver.press(lanePoint(0));
+    for (int frame = 0; now() < chainTime + 0.3f; ++frame) {
+        const float x = now() < chainTime - 0.15f ? lanePoint(0).x : lanePoint(1).x;
+        driver.move({x + float(frame % 2), 100});
+        driver.step();
+    }
+    driver.release();
+    EXPECT_EQ(count(Grade::Perfect), 2) << "the chain note takes its head's grade";
+    EXPECT_GT(count(Grade::Relay), 0);
+    EXPECT_EQ(count(Grade::Miss), 0);
+}
+
+TEST_F(PlayRun, PausingDuringTheTipGivesItUpAndTheRunStartsOnce) {
+    hub->songPath = songs.write("song.mp3", support::silentSong(20));
+    game->setVisible(true);
+    game->gameStart();
+    __gameInfo.scheduleList[5000].push_back(hitObject(5000, {{osuX(1), 192}}));
+    driver.run(0.5);
+    game->pause();
+    EXPECT_FALSE(game->getTipScreen()->isVisible()) << "the menu is not hidden under the tip";
+    driver.run(2);
+    driver.tapButton(GamePopup::TAG_RESUME);
+    ASSERT_TRUE(driver.runUntil([] { return __musicPlayer.musicState == MusicState::Playing; }, 5));
+    for (int frame = 0; frame < 180; ++frame) {
+        driver.step();
+        ASSERT_EQ(__gameInfo.playState, PlayState::Playing) << "no second count-down";
+    }
+    ASSERT_TRUE(server.waitForRequests(1));
+    driver.run(0.2);
+    EXPECT_EQ(reports("reportGameStart"), 1);
+}
+
+TEST_F(PlayRun, AResumeReplaysTwoSecondsWithoutMakingNotesAgain) {
+    std::vector<GameScheduleInfo> rows;
+    for (int i = 0; i < 6; ++i) rows.push_back(hitObject(3000 + 500 * i, {{osuX(i % 4), 192}}));
+    play(rows);
+    runTo(3.3f);
+    const int made = __gameInfo.lastNoteId;
+    EXPECT_GE(made, 5);
+    game->pause();
+    driver.tapButton(GamePopup::TAG_RESUME);
+    EXPECT_NEAR(__musicPlayer.musicTime, 1.3, 0.05);
+    ASSERT_TRUE(driver.runUntil([] { return __musicPlayer.musicState == MusicState::Playing; }, 5));
+    runTo(7);
+    EXPECT_EQ(__gameInfo.lastNoteId, 6) << "each row makes its notes once";
+}
+
+TEST_F(PlayRun, ASongWithoutNotesOrSoundLeavesBeforeItCosts) {
+    for (const bool withSong : {false, true}) {
+        hub->alerts.clear();
+        hub->views.clear();
+        hub->songPath = withSong ? songs.write("song.mp3", support::silentSong(20)) : "";
+        game->setVisible(true);
+        game->gameStart();
+        if (!withSong) __gameInfo.scheduleList[3000].push_back(hitObject(3000, {{osuX(1), 192}}));
+        driver.run(2.5);
+        ASSERT_EQ(hub->alerts.size(), 1u) << withSong;
+        EXPECT_EQ(hub->alerts[0].text, Common::lang("alert::noReadOSUFile"));
+        EXPECT_EQ(hub->views, std::vector{int(VIEW_MUSIC_LIST)});
+        EXPECT_FALSE(game->isVisible());
+        EXPECT_NE(__gameInfo.playState, PlayState::CountDown);
+    }
+    driver.run(0.5);
+    EXPECT_EQ(reports("reportGameStart"), 0);
+}
+
+TEST_F(PlayRun, EachSpinnerKeepsItsOwnSpanAndItsTicksArePerfect) {
+    GameScheduleInfo first = hitObject(3000, {{256, 192}}, kSpinnerType);
+    first.endTime = 5500;
+    GameScheduleInfo second = hitObject(8000, {{256, 192}}, kSpinnerType);
+    second.endTime = 11000;
+    play({first, hitObject(6800, {{osuX(2), 192}}), second});
+
+    runTo(3.5f);
+    EXPECT_TRUE(__gameInfo.isCircleActive);
+    // Turning the spinner with the first finger.
+    driver.press({300, 400});
+    for (int frame = 0; frame < 40; ++frame) {
+        driver.move({300 + float(frame % 2) * 40, 400});
+        driver.step();
+    }
+    driver.release();
+    EXPECT_GT(count(Grade::Perfect), 2);
+    EXPECT_GT(__gameInfo.combo, 2);
+
+    const int perfect = count(Grade::Perfect);
+    tapLane(2, 6.8f);
+    EXPECT_EQ(count(Grade::Perfect), perfect + 1) << "a spinner that is over blocks nothing";
+    runTo(9);
+    EXPECT_TRUE(__gameInfo.isCircleActive) << "the second spinner runs in its own span";
+    EXPECT_EQ(count(Grade::Miss), 0);
+}
+
+TEST_F(PlayRun, TheFeverLookEndsWithTheRun) {
+    play({hitObject(3000, {{osuX(1), 192}}), hitObject(3500, {{osuX(2), 192}})}, 5);
+    __gameInfo.feverPoint = 200;
+    tapLane(1, 3);
+    EXPECT_TRUE(game->isFeverShown());
+    tapLane(2, 3.5f);
+    ASSERT_TRUE(driver.runUntil([this] { return finished(); }, 5));
+    EXPECT_EQ(__gameInfo.feverTime, 0);
+    EXPECT_FALSE(game->isFeverShown());
+}
+
+TEST_F(PlayRun, RestartsReuseOnePoolOfTouchParticles) {
+    auto particles = [this] {
+        int n = 0;
+        for (engine::Node* node : driver.nodes()) n += dynamic_cast<engine::ParticleSystem*>(node) ? 1 : 0;
+        return n;
+    };
+    std::vector<int> counts;
+    for (int run = 0; run < 3; ++run) {
+        play({hitObject(3000, {{osuX(1), 192}})});
+        game->btnClick(Common::setBtnTag(GamePopup::TAG_RESTART));
+        driver.step();
+        counts.push_back(particles());
+    }
+    EXPECT_EQ(counts[0], counts[2]);
+    EXPECT_EQ(hub->views.back(), int(VIEW_SUB_MUSIC_READY));
+}
+
+}  // namespace
+}  // namespace playtest
