@@ -117,7 +117,7 @@ public:
     void nativeCallbackDataAds(const engine::Dictionary* answer);
     void showAdmob() override;
     void hideAdmob();
-    void reloadNoAds() override;
+    void reloadNoAds();
 
     void callTouchScreen(const engine::Value&) {}
     void init2() {}

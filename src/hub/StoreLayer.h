@@ -22,7 +22,6 @@ public:
     /// After a purchase paid in dia.
     virtual void reloadHeart() {}
     virtual void showAdmob() {}
-    virtual void reloadNoAds() {}
 };
 
 class StoreLayerCellDelegate {
