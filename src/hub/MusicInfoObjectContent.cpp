@@ -98,7 +98,7 @@ void MusicInfoObject::drawRecommend() {
     albumBox->setPosition({3, size.height - 3});
     tileBackground->addChild(albumBox);
     if (!info.background.empty()) {
-        RemoteImage::create()->requestImageRecommend(1, albumBox, info.background, "recommend_" + info.setID);
+        RemoteImage::create()->requestImageRecommend(1, albumBox, info.background, info.setID);
     }
     const std::string artist = entry["a"].isString() ? entry["a"].asString() : "";
     const std::string title = entry["t"].isString() ? entry["t"].asString() : "";
