@@ -32,7 +32,8 @@ public:
     static int loadIntData(const std::string& key);
 
     // The JSON caches. A missing or damaged file reads as null or empty.
-    /// With a docPath, for a thread that may not read the globals.
+    /// Keeps the playable rows. An empty list leaves the file as it was. With a docPath, for a thread that may not
+    /// read the globals.
     static bool saveBackgroundMusicList(const std::vector<MusicInfo>& rows, const std::string& docPath);
     static bool saveBackgroundMusicList(const std::vector<MusicInfo>& rows);
     static Json::Value loadBackgroundMusicList();
