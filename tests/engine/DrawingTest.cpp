@@ -59,19 +59,22 @@ TEST(Pictures, BadPicturesGiveNothingAndOneLogLine) {
     const struct {
         const char* what;
         std::string bytes;
+        const char* reason;
     } cases[] = {
-        {"empty", ""},
-        {"cut short", png.substr(0, png.size() / 2)},
-        {"absurdly large", huge},
-        {"not a picture", "hello, this is text"},
-        {"packed and cut short", packed(4, 4, "x")},
-        {"packed and absurdly large", packed(100000, 100000, "")},
-        {"a cut JPEG", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11)},
+        {"empty", "", "empty"},
+        {"cut short", png.substr(0, png.size() / 2), ""},
+        {"absurdly large", huge, "absurdly large"},
+        {"not a picture", "hello, this is text", ""},
+        {"packed and cut short", packed(4, 4, "x"), "damaged or cut short"},
+        {"packed and absurdly large", packed(100000, 100000, ""), "absurdly large"},
+        {"a cut JPEG", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11), "cut short"},
+        {"a JPEG of absurd size", std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\xFF\xFF\xFF\xFF\x03\xFF\xD9", 14),
+         "absurdly large"},
     };
-    for (const auto& [what, bytes] : cases) {
+    for (const auto& [what, bytes, reason] : cases) {
         support::Driver driver;
         EXPECT_EQ(Image::decode(bytes), std::nullopt) << what;
-        EXPECT_THAT(driver.logLines(), SizeIs(1)) << what;
+        EXPECT_THAT(driver.logLines(), ElementsAre(testing::HasSubstr(reason))) << what;
     }
 }
 

@@ -55,19 +55,18 @@ std::optional<std::pair<std::int64_t, std::int64_t>> claimedShape(std::string_vi
                          std::abs(std::int64_t{height})};
     }
     if (bytes.starts_with("\xFF\xD8")) {
-        // The first start-of-frame marker holds the size.
+        // The first start-of-frame marker holds the size; each segment gives its length, big-endian.
+        const auto bigEndian16 = [bytes](std::size_t at) {
+            return static_cast<std::int64_t>(static_cast<std::uint8_t>(bytes[at])) << 8 |
+                   static_cast<std::uint8_t>(bytes[at + 1]);
+        };
         for (std::size_t at = 2; at + 9 <= bytes.size();) {
             if (static_cast<std::uint8_t>(bytes[at]) != 0xFF) return std::nullopt;
             const auto marker = static_cast<std::uint8_t>(bytes[at + 1]);
-            const std::size_t length = littleEndian(bytes, at + 2, 1) << 8 | littleEndian(bytes, at + 3, 1);
             const bool startOfFrame =
                 marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-            if (startOfFrame) {
-                const std::int64_t height = littleEndian(bytes, at + 5, 1) << 8 | littleEndian(bytes, at + 6, 1);
-                const std::int64_t width = littleEndian(bytes, at + 7, 1) << 8 | littleEndian(bytes, at + 8, 1);
-                return std::pair{width, height};
-            }
-            at += 2 + length;
+            if (startOfFrame) return std::pair{bigEndian16(at + 7), bigEndian16(at + 5)};
+            at += 2 + static_cast<std::size_t>(bigEndian16(at + 2));
         }
     }
     return std::nullopt;

@@ -32,6 +32,13 @@ constexpr std::size_t kLargestFontFile = std::size_t{64} << 20;
 /// The faces of a CJK collection, in the order of its files: the name's region picks one.
 constexpr std::pair<const char*, int> kCollectionFaces[] = {{"jp", 0}, {"kr", 1}, {"sc", 2}, {"tc", 3}, {"hk", 4}};
 
+/// 0 for a file that cannot be measured.
+std::uintmax_t fileSize(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
 std::string headerOf(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::string header(4, '\0');
@@ -70,7 +77,7 @@ public:
         const std::string path = files::fullPath(asset);
         if (!files::exists(asset)) {
             reportMissingAsset(asset);
-        } else if (std::error_code error; std::filesystem::file_size(path, error) - 1 >= kLargestFontFile || error) {
+        } else if (const std::uintmax_t size = fileSize(path); size == 0 || size > kLargestFontFile) {
             log("font is empty, unreadable or too large: {}", asset);
         } else if (font = TTF_OpenFontIndex(path.c_str(), pixels, faceFor(asset, path)); !font) {
             log("font cannot be read ({}): {}", TTF_GetError(), asset);
