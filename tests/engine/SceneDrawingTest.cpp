@@ -113,6 +113,16 @@ TEST(SceneDrawing, ThePlayfieldStandsWhereTheCameraPutsIt) {
     }
 }
 
+TEST(SceneDrawing, ADesignOfAnotherShapeStandsBetweenBlackBars) {
+    support::Driver driver;
+    Director::shared().setDesignSize({1000, 640});  // 1125 pixels wide in the 1280 of the frame.
+    driver.show(ColorLayer::create(kWhite, {1000, 640}));
+    const Image shot = driver.capture();
+    for (const auto& [x, shown] : {std::pair{70, false}, {85, true}, {1195, true}, {1210, false}}) {
+        EXPECT_EQ(shot.pixel(x, 360), shown ? kWhite : kBlack) << x;
+    }
+}
+
 TEST(SceneDrawing, PassedNotesAreCutAtTheCamera) {
     support::Driver driver;
     Sprite* field = addPlayfield(driver, 1);

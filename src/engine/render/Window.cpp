@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/files/Files.h"
 #include "engine/render/Gl.h"
 
 // Mesa's drivers leave memory behind when they are unloaded, which LeakSanitizer then reports as ours; kept loaded,
@@ -24,6 +25,21 @@ struct GlVersion {
     int major, minor;
 };
 constexpr GlVersion kVersions[] = {{3, 0}, {2, 0}};
+constexpr const char* kIcon = "icon.png";
+
+void setIcon(SDL_Window* window) {
+    const auto bytes = files::read(kIcon);
+    auto image = bytes ? Image::decode(*bytes) : std::nullopt;
+    if (!image) {
+        reportMissingAsset(kIcon);
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width, image->height, 32,
+                                                           image->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 }  // namespace
 
@@ -76,7 +92,10 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
         return nullptr;
     }
     SDL_GL_MakeCurrent(state.window, state.context);
-    if (!options.offscreen && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!options.offscreen) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        setIcon(state.window);
+    }
 
     std::string problem;
     state.device = gl::Device::create(problem);
