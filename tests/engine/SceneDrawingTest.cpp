@@ -21,17 +21,22 @@ constexpr Color kRed{255, 0, 0};
 constexpr Color kGreen{0, 255, 0};
 constexpr float kPixelsPerPoint = 720.0f / 640;  // The driver's 1280 x 720 frame over a design 640 high.
 constexpr float kDesignWidth = 640.0f * 16 / 9;
+/// The game's container at 16:9: the window's shape over 2.5, times 0.8.
+constexpr float kFieldXScale = 16.0f / 9 / 2.5f * 0.8f;
 
-/// The playfield as the game stands it: the 660 x 1800 picture shrunk to 0.34, hung by its top edge from the top of
-/// the screen and turned 55 degrees by the camera.
+/// The playfield as the game stands it: an empty container hung from the top of the screen, which the camera turns
+/// 55 degrees and whose x scale fits the field to the window, holding the 660 x 1800 picture shrunk to 0.34.
 Sprite* addPlayfield(support::Driver& driver, float xScale) {
+    Sprite* container = Sprite::create();
+    container->setScaleX(xScale);
+    container->setAnchorPoint({0.5f, 1});
+    container->setPosition({kDesignWidth / 2, 640});
+    container->setTilt(55);
     Sprite* field = Sprite::fromFile("images/png2/screen/bgNull.png");
     field->setAnchorPoint({0.5f, 1});
-    field->setPosition({kDesignWidth / 2, 640});
     field->setScale(0.34f);
-    field->setScaleX(0.34f * xScale);
-    field->setTilt(55);
-    driver.show(field);
+    container->addChild(field);
+    driver.show(container);
     return field;
 }
 
@@ -83,9 +88,7 @@ int countPixels(const Image& image, Rect area, const std::function<bool(Color)>&
 
 TEST(SceneDrawing, ThePlayfieldStandsWhereTheCameraPutsIt) {
     support::Driver driver;
-    // The x scale that puts the far corners at 505 and 633, as the game's container does at 16:9.
-    constexpr float kXScale = (kDesignWidth / 2 - 505) / (0.34f * 330);
-    Sprite* field = addPlayfield(driver, kXScale);
+    Sprite* field = addPlayfield(driver, kFieldXScale);
     // A red band across the field at each row of the table, five playfield points either side. The top edge, which
     // meets the top of the screen, gets a band below it alone.
     const struct {
@@ -111,6 +114,32 @@ TEST(SceneDrawing, ThePlayfieldStandsWhereTheCameraPutsIt) {
         EXPECT_NEAR(left, row.left, 2) << "playfield y " << row.fieldY;
         EXPECT_NEAR(right, row.right, 2) << "playfield y " << row.fieldY;
     }
+}
+
+TEST(SceneDrawing, FourLaneCentresCrossTheJudgementLineWhereTheGameTouchesThem) {
+    support::Driver driver;
+    Sprite* field = addPlayfield(driver, kFieldXScale);
+    constexpr float kLaneWidth = 145;
+    for (int lane = 0; lane < 4; ++lane) {
+        auto* mark = ColorLayer::create(kRed, {10, 10});
+        mark->setPosition({330 + (static_cast<float>(lane) - 1.5f) * kLaneWidth - 5, 20});
+        field->addChild(mark);
+    }
+    const Image shot = driver.capture();
+    std::vector<float> centres;
+    const int row = rowOf(78);
+    for (int x = 0; x < shot.width;) {
+        if (!isRed(shot.pixel(x, row))) {
+            ++x;
+            continue;
+        }
+        const int start = x;
+        while (x < shot.width && isRed(shot.pixel(x, row))) ++x;
+        centres.push_back((static_cast<float>(start + x) / 2) / kPixelsPerPoint);
+    }
+    ASSERT_EQ(centres.size(), 4u);
+    const float expected[] = {180, 439, 699, 958};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(centres[i], expected[i], 2) << "lane " << i;
 }
 
 TEST(SceneDrawing, ADesignOfAnotherShapeStandsBetweenBlackBars) {
@@ -205,7 +234,7 @@ TEST(SceneDrawing, ATapBurstGlowsAndFades) {
 
 TEST(SceneDrawing, PlayfieldTextClippingAndParticlesDrawTogether) {
     support::Driver driver;
-    Sprite* field = addPlayfield(driver, (kDesignWidth / 2 - 505) / (0.34f * 330));
+    Sprite* field = addPlayfield(driver, kFieldXScale);
     auto* lanes = ColorLayer::create({40, 40, 120}, {660, 1800});
     field->addChild(lanes, -1);
     auto* judgement = ColorLayer::create(kRed, {660, 10});
