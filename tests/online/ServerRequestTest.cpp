@@ -1,0 +1,248 @@
+#include <gmock/gmock.h>
+#include <json/reader.h>
+
+#include <cstdlib>
+#include <regex>
+
+#include "app/Globals.h"
+#include "online/ServerRequest.h"
+#include "support/base/ScriptedServer.h"
+#include "support/online/OnlineWorld.h"
+
+namespace {
+
+using support::OnlineWorld;
+using support::ScriptedServer;
+using testing::HasSubstr;
+
+/// Keeps every result that reaches it.
+struct Catcher : engine::Node {
+    std::vector<ServerResult> results;
+    void take(const ServerResult& result) { results.push_back(result); }
+    ServerRequest::Receiver receiver() { return {this, &Catcher::take}; }
+};
+
+Json::Value parse(const std::string& text) {
+    Json::Value value;
+    Json::Reader().parse(text, value);
+    return value;
+}
+
+class ServerRequestTest : public testing::Test {
+protected:
+    ServerRequestTest() {
+        world.driver.show(catcher);
+        web.on("/tamvelo/api/app.html", {.body = OnlineWorld::reply("[]")});
+        web.on("/tamvelo/api/report.html", {.body = OnlineWorld::reply("[]")});
+        web.on("/tamvelo/api/user.html", {.body = OnlineWorld::reply("[]")});
+        OnlineWorld::pointAt(web.url("/tamvelo/api/app.html"));
+        __settingInfo.serverStatus.api_url_real = web.url("/tamvelo/api");
+    }
+
+    /// The text of the last request that reached the scripted server.
+    std::string lastText() {
+        EXPECT_TRUE(world.driver.runUntil([&] { return catcher->results.size() > delivered; }, 1));
+        delivered = catcher->results.size();
+        const auto requests = web.requests();
+        return requests.empty() ? "" : world.requestText(requests.back().body);
+    }
+
+    ServerResult answerTo(ScriptedServer::Reply reply) {
+        web.on("/tamvelo/api/reset.html", std::move(reply));
+        ServerRequest::getShared()->requestResetData(catcher->receiver());
+        EXPECT_TRUE(world.driver.runUntil([&] { return catcher->results.size() > delivered; }, 1));
+        delivered = catcher->results.size();
+        return catcher->results.back();
+    }
+
+    OnlineWorld world;
+    ScriptedServer web;
+    engine::Ref<Catcher> catcher = engine::make<Catcher>();
+    std::size_t delivered = 0;
+};
+
+TEST_F(ServerRequestTest, TheRequestTextIsTheProcTypeTheCommonMembersItsOwnAndTheClosingMember) {
+    __settingInfo.loginType = LoginType::Guest;
+    ServerRequest::getShared()->requestAppInfo("AppInfo|Update", catcher->receiver());
+    const std::string text = lastText();
+
+    const std::regex uuid(R"re("uuid":"([0-9]{8,10})",)re");
+    std::smatch number;
+    ASSERT_TRUE(std::regex_search(text, number, uuid)) << text;
+    EXPECT_EQ(std::regex_replace(text, uuid, R"("uuid":"N",)"),
+              R"({"procType":"requestAppInfo","device_type":"linux","device_id":"device-1","d_ip":"127.0.0.1",)"
+              R"("d_info":"eDg2XzY0","os_ver":"Ni4x","user_id":"","user_idx":0,"login_type":1,"login_id":"device-1",)"
+              R"("login_name":"","app_version":0.57,"uuid":"N","requestData":"AppInfo|Update","null":""})");
+
+    const auto request = web.requests().back();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/tamvelo/api/app.html");
+
+    ServerRequest::getShared()->requestAppInfo("", catcher->receiver());
+    EXPECT_THAT(lastText(), testing::Not(HasSubstr(number[0].str())));
+}
+
+TEST_F(ServerRequestTest, TheLoginIdFollowsTheLoginType) {
+    __userInfo->googlePlayId = "g-7";
+    __userInfo->facebookInfo.facebook_id = "f-9";
+    __userInfo->userName = "Åsa \"A\"";
+    const struct {
+        LoginType type;
+        const char* loginId;
+    } cases[] = {{LoginType::None, ""},
+                 {LoginType::Guest, "device-1"},
+                 {LoginType::GooglePlay, "g-7"},
+                 {LoginType::Facebook, "f-9"}};
+    for (const auto& [type, loginId] : cases) {
+        __settingInfo.loginType = type;
+        ServerRequest::getShared()->requestUserMusicScoreLog(catcher->receiver());
+        const Json::Value request = parse(lastText());
+        EXPECT_EQ(request["login_id"].asString(), loginId) << static_cast<int>(type);
+        EXPECT_EQ(request["login_type"].asInt(), static_cast<int>(type));
+        EXPECT_EQ(request["login_name"].asString(), "w4VzYSAiQSI=");
+    }
+}
+
+TEST_F(ServerRequestTest, BeatmapTextsTravelAsTheyAreAndNumbersAreCut) {
+    ::setenv("LANGUAGE", "sv_SE", 1);
+    Json::Value args;
+    args["title"] = "Say \"hi\"\\ \n\t\x01 ☆";
+    args["artist"] = "{\"null\":\"\"}";
+    args["score"] = 1234.9;
+    args["difficulty"] = 3.5;
+    args["speed"] = 4;
+    ServerRequest::getShared()->reportGameResult(args, catcher->receiver());
+    const Json::Value request = parse(lastText());
+    ::unsetenv("LANGUAGE");
+
+    EXPECT_EQ(request["title"].asString(), args["title"].asString());
+    EXPECT_EQ(request["artist"].asString(), args["artist"].asString());
+    EXPECT_EQ(request["score"], 1234);
+    EXPECT_EQ(request["difficulty"], 3);
+    EXPECT_EQ(request["speed"], 4);
+    EXPECT_EQ(request["beatmapID"], "");
+    EXPECT_EQ(request["currentLang"], "Etc");
+    EXPECT_EQ(request["null"], "");
+}
+
+TEST_F(ServerRequestTest, AtMostFiftyOneFriendIdsAreSentAndNoneIsNull) {
+    ServerRequest::getShared()->requestUserInfo("UserInfo", catcher->receiver());
+    EXPECT_TRUE(parse(lastText())["facebookFriends"].isNull());
+
+    for (int i = 0; i < 60; ++i) __userInfo->friendMap[fmt::format("id{:02d}", 59 - i)] = {};
+    __userInfo->friendMap[""] = {};
+    ServerRequest::getShared()->requestUserInfo("UserInfo", catcher->receiver());
+    const Json::Value ids = parse(lastText())["facebookFriends"];
+    ASSERT_EQ(ids.size(), 51u);
+    EXPECT_EQ(ids[0], "id00");
+    EXPECT_EQ(ids[50], "id50");
+}
+
+TEST_F(ServerRequestTest, AMissingPriceIsSentAsZero) {
+    ServerRequest::getShared()->requestBuyProduct(parse(R"({"productType": "heart", "productID": "pack"})"),
+                                                  catcher->receiver());
+    const Json::Value request = parse(lastText());
+    ASSERT_TRUE(request.isObject());
+    EXPECT_EQ(request["price"], 0);
+
+    ServerRequest::getShared()->requestBuyProduct(parse(R"({"price": "20"})"), catcher->receiver());
+    EXPECT_EQ(parse(lastText())["price"], 20);
+}
+
+TEST_F(ServerRequestTest, TheNoticeListPostsTheQueryOfItsUrlAsItStands) {
+    web.on("/tamvelo/api/notice.html", {.body = OnlineWorld::reply("[]")});
+    for (const auto& [url, body] :
+         std::map<std::string, std::string>{{"http://a/b?c=1?lang=kor", "lang=kor"}, {"plain", "plain"}}) {
+        __settingInfo.noticeJsonUrl = url;
+        ServerRequest::getShared()->requestNoticeList(catcher->receiver());
+        lastText();
+        EXPECT_EQ(web.requests().back().body, body);
+        EXPECT_TRUE(catcher->results.back().success);
+    }
+}
+
+TEST_F(ServerRequestTest, EveryFailedAnswerGivesAFailedResultWithoutData) {
+    const struct {
+        ScriptedServer::Reply reply;
+        const char* error;
+    } cases[] = {
+        {{.status = 500, .body = OnlineWorld::reply(R"([{"id": "a"}])")}, "result_status_error"},
+        {{.status = 404}, "result_status_error"},
+        {{.body = ""}, "result_data_not_found"},
+        {{.body = "garbage"}, "result_data_failure"},
+        {{.body = "{\"responseCode\":\"success\",\"data\":[{\"id\":\"a\"}]}"}, "result_data_failure"},
+        {{.body = "{\"responseCode\":1}"}, "result_data_failure"},
+        {{.body = "[\"SUCCESS\"]"}, "result_data_failure"},
+        {{.body = "{\"responseCode\":\"SUCCESS\",\"data\":[{\"id\":\"a\"}"}, "result_data_failure"},
+        {{.body = "stdClass Object ( [responseCode] => SUCCESS )"}, "result_data_failure"},
+    };
+    for (const auto& [reply, error] : cases) {
+        const ServerResult result = answerTo(reply);
+        EXPECT_FALSE(result.success) << reply.body;
+        EXPECT_EQ(result.error, error) << reply.body;
+        EXPECT_EQ(result.status, reply.status) << reply.body;
+        EXPECT_TRUE(result.data.isNull()) << reply.body;
+    }
+}
+
+TEST_F(ServerRequestTest, TheDataAreKeyedByIdElseName) {
+    const ServerResult keyed = answerTo({.body = OnlineWorld::reply(
+                                             R"([{"id": "userInfo", "v": 1}, {"name": "x"}, {"other": 1}, 5, "s",
+                                                 {"id": 3, "name": "byName"}, {"id": "", "name": "empty"},
+                                                 {"id": "userInfo", "v": 2}])")});
+    EXPECT_TRUE(keyed.success);
+    EXPECT_EQ(keyed.error, "");
+    EXPECT_THAT(keyed.data.getMemberNames(), testing::ElementsAre("byName", "empty", "userInfo", "x"));
+    EXPECT_EQ(keyed.data["userInfo"]["v"], 2);
+
+    for (const char* data : {"", R"(,"data":null)", R"(,"data":{"id":"a"})", R"(,"data":[1,2])"}) {
+        const ServerResult bare = answerTo({.body = std::string(R"({"responseCode":"SUCCESS")") + data + "}"});
+        EXPECT_TRUE(bare.success) << data;
+        EXPECT_TRUE(bare.data.isNull()) << data;
+    }
+}
+
+TEST_F(ServerRequestTest, AServerThatCannotBeReachedOrTrustedGivesAStatusError) {
+    ScriptedServer secure(ScriptedServer::Scheme::Https);
+    secure.on("/tamvelo/api/app.html", {.body = OnlineWorld::reply(R"([{"id": "appInfo"}])")});
+    for (const std::string& url : {support::refusedUrl("/tamvelo/api/app.html"), secure.url("/tamvelo/api/app.html")}) {
+        OnlineWorld::pointAt(url);
+        ServerRequest::getShared()->requestAppInfo("AppInfo", catcher->receiver());
+        lastText();
+        const ServerResult& result = catcher->results.back();
+        EXPECT_FALSE(result.success) << url;
+        EXPECT_EQ(result.status, -1) << url;
+        EXPECT_EQ(result.error, "result_status_error") << url;
+    }
+    EXPECT_TRUE(secure.requests().empty());
+}
+
+TEST_F(ServerRequestTest, TheLocalServerAnswersInCipher) {
+    world.startLocalServer();
+    ServerRequest::getShared()->requestAppInfo("AppInfo", catcher->receiver());
+    ASSERT_TRUE(world.driver.runUntil([&] { return !catcher->results.empty(); }, 1));
+    const ServerResult& result = catcher->results.back();
+    EXPECT_TRUE(result.success) << result.error;
+    EXPECT_TRUE(result.data["appInfo"]["api_url_real"].isString());
+}
+
+TEST_F(ServerRequestTest, ResultsArriveInALaterFrameAndOnlyWithAReceiver) {
+    ServerRequest::getShared()->requestURL(web.url("/tamvelo/api/report.html"), "x", catcher->receiver(), false);
+    EXPECT_TRUE(catcher->results.empty());
+    world.driver.step();
+    EXPECT_EQ(catcher->results.size(), 1u);
+
+    ServerRequest::getShared()->reportFacebookFriendWingAllow();
+    ASSERT_TRUE(web.waitForRequests(2));
+    world.driver.run(0.1);
+    EXPECT_EQ(catcher->results.size(), 1u);
+}
+
+TEST_F(ServerRequestTest, AReceiverThatLeftTheSceneHearsNothing) {
+    ServerRequest::getShared()->requestResetData(catcher->receiver());
+    catcher->removeFromParent();
+    world.driver.run(0.5);
+    EXPECT_TRUE(catcher->results.empty());
+}
+
+}  // namespace
