@@ -1,5 +1,6 @@
 #include "support/online/OnlineWorld.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/AppConfig.h"
@@ -9,6 +10,7 @@
 #include "engine/net/Bridge.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
+#include "online/LoginFunc.h"
 #include "server/Cipher.h"
 #include "support/base/Paths.h"
 
@@ -89,6 +91,46 @@ server::LocalServer& OnlineWorld::startLocalServer() {
     server.emplace(serverConfig);
     pointAt(server->appInfoUrl());
     return *server;
+}
+
+namespace {
+
+struct LoginWaiter : LoginFuncDelegate {
+    enum class Outcome { Waiting, AppInfo, UserInfo, Failed } outcome = Outcome::Waiting;
+    void responseAppInfo(bool, const std::string&) override { outcome = Outcome::AppInfo; }
+    void responseUserInfo(bool, const std::string&) override { outcome = Outcome::UserInfo; }
+    void responseFacebookSuccess() override {}
+    void resetLoginView() override { outcome = Outcome::Failed; }
+    void showAlert(const std::string& text, int code, bool, bool) override {
+        ADD_FAILURE() << "Alert " << code << " while logging in: " << text;
+        outcome = Outcome::Failed;
+    }
+};
+
+}  // namespace
+
+bool OnlineWorld::logInAsGuest() {
+    LoginWaiter waiter;
+    const Ref<LoginFunc> login = LoginFunc::create();
+    login->delegate = &waiter;
+    driver.show(login);
+    __settingInfo.loginType = LoginType::Guest;
+
+    const auto waitFor = [&](LoginWaiter::Outcome wanted) {
+        return driver.runUntil([&] { return waiter.outcome != LoginWaiter::Outcome::Waiting; }, 10) &&
+               waiter.outcome == wanted;
+    };
+    login->requestAppInfo();
+    bool loggedIn = waitFor(LoginWaiter::Outcome::AppInfo);
+    if (loggedIn) {
+        waiter.outcome = LoginWaiter::Outcome::Waiting;
+        login->requestUserInfo();
+        loggedIn = waitFor(LoginWaiter::Outcome::UserInfo);
+    }
+    login->delegate = nullptr;
+    login->removeFromParent();
+    if (loggedIn) __userInfo->userName = fmt::format("TM{:08d}", __userInfo->user_idx);
+    return loggedIn;
 }
 
 void OnlineWorld::pointAt(const std::string& appInfoUrl) {

@@ -55,6 +55,9 @@ public:
 
     /// Starts the local game server and points the app-information URL at it.
     server::LocalServer& startLocalServer();
+    /// Logs in as a guest at the server, as the title screen would, without showing it: the app information and the
+    /// user information are then in the global records. False when either failed.
+    [[nodiscard]] bool logInAsGuest();
     /// Points the app-information URL elsewhere.
     static void pointAt(const std::string& appInfoUrl);
     /// The text of a request body as the game sent it, or "" when it does not decrypt.
