@@ -4,9 +4,9 @@
 #include "common/NotiAlertInfo.h"
 #include "engine/core/Notifications.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
 #include "online/AttendanceLayer.h"
 #include "support/online/OnlineWorld.h"
-#include "widgets/QNLabel2.h"
 
 namespace {
 
@@ -76,13 +76,15 @@ TEST_F(AttendanceTest, CellsFollowTheCalendarAndEarlierDaysAreStamped) {
     EXPECT_EQ(placed[6], popup->getPos(7));
     EXPECT_EQ(placed[7], popup->getPos(8));
 
-    const auto* weekEnd = dynamic_cast<QNLabel2*>(world.driver.findByText("x 14"));
+    // The coloured text lies over its black copy.
+    const auto* weekEnd = dynamic_cast<engine::Label*>(world.driver.findByText("x 14"));
     ASSERT_NE(weekEnd, nullptr);
-    EXPECT_EQ(weekEnd->getFrontLabel()->getFontSize(), 33);
-    EXPECT_EQ(weekEnd->getFrontLabel()->getColor(), (engine::Color{255, 3, 228}));
-    const auto* weekDay = dynamic_cast<QNLabel2*>(world.driver.findByText("x 13"));
+    EXPECT_EQ(weekEnd->getFontSize(), 33);
+    EXPECT_EQ(weekEnd->getColor(), (engine::Color{255, 3, 228}));
+    const auto* weekDay = dynamic_cast<engine::Label*>(world.driver.findByText("x 13"));
     ASSERT_NE(weekDay, nullptr);
-    EXPECT_EQ(weekDay->getFrontLabel()->getFontSize(), 27);
+    EXPECT_EQ(weekDay->getFontSize(), 27);
+    EXPECT_EQ(weekDay->getColor(), (engine::Color{255, 204, 0}));
     EXPECT_NE(world.driver.findByText("Day 14"), nullptr);
 }
 

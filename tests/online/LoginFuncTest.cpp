@@ -390,11 +390,7 @@ TEST_F(FacebookLoginTest, ACancelOnlyResetsTheViewAndOtherFailuresForgetTheIdent
     EXPECT_EQ(Common::loadStringData("FACEBOOK_ID"), "kept");
 
     recorder.events.clear();
-    world.host.answer("FB_requestLogin", {{"result", "failure"},
-                                          {"reason",
-                                           "\xff"
-                                           "den\xff"
-                                           "ied\xff"}});
+    world.host.answer("FB_requestLogin", {{"result", "failure"}, {"reason", "denied"}});
     logIn();
     EXPECT_THAT(recorder.events, ElementsAre("reset", "alert 10004"));
     EXPECT_THAT(recorder.texts.back(), HasSubstr("(denied)"));

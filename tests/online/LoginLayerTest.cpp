@@ -275,7 +275,7 @@ TEST_F(TitleFailureTest, AfterTheMaintenanceOrUpdateAlertATouchAsksAgain) {
 
         const std::size_t asked = web.requests().size();
         touchScreen();
-        EXPECT_TRUE(web.waitForRequests(asked + 1)) << members;
+        EXPECT_TRUE(world.driver.runUntil([&] { return web.requests().size() > asked; }, 1)) << members;
         world.driver.run(0.3);
         EXPECT_NE(title->getLoginStatus(), Status::Choosing) << members;
         EXPECT_TRUE(hub.musicListRequests.empty());

@@ -123,7 +123,7 @@ protected:
         user.facebookInfo = {.facebook_id = "fb-me", .user_name = "Mia"};
         user.invitableFriendMap = {{"i1", person("i1", 0, "Ivy")},
                                    {"i2", person("i2", 0, "Ike")},
-                                   {"i3", person("i3", 0, "")},
+                                   {"i3", {.facebook_id = "i3"}},
                                    {"f1", person("f1", 0, "Fay")}};
         user.friendMap["f1"] = {.facebook_id = "f1", .isFriend = true};
         user.friendMap["i2"] = {.user_id = "u-2", .facebook_id = "i2"};
