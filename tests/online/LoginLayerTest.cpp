@@ -296,6 +296,7 @@ TEST_F(TitleFailureTest, TheUpdateAlertOpensTheStorePage) {
 }
 
 TEST_F(TitleFailureTest, TheMaintenanceButtonEndsTheGame) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     serveAppInfo(R"(, "server_inspection": "server")");
     EXPECT_EXIT(
         {

@@ -72,6 +72,7 @@ OnlineWorld::OnlineWorld(const Driver::Options& options)
     __winOriginSize = Director::shared().getFrameSize();
     __docPath = folder / "";
     __lang = "eng";
+    __settingInfo.theme = "pink";
     __langPackJson =
         CommonFunc::jsonMerge(CommonFunc::fileToJson("lang/common.json"), CommonFunc::fileToJson("lang/eng.json"));
     Common::createUserInfo();
