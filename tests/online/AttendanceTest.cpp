@@ -56,8 +56,8 @@ protected:
         return found;
     }
 
+    HubDouble hub;  // Outlives the scene, which tells it of the popup's end.
     OnlineWorld world;
-    HubDouble hub;
     engine::Ref<AlertListener> listener = engine::make<AlertListener>();
     engine::Ref<AttendanceLayer> popup;
 };

@@ -64,9 +64,9 @@ protected:
         ASSERT_TRUE(world.driver.runUntil([&] { return !recorder.events.empty(); }, 1));
     }
 
+    Recorder recorder;
     OnlineWorld world;
     ScriptedServer web;
-    Recorder recorder;
     engine::Ref<LoginFunc> login;
 };
 

@@ -55,8 +55,8 @@ protected:
         world.driver.run(0.2);
     }
 
-    OnlineWorld world;
     HubDouble hub;
+    OnlineWorld world;
     engine::Ref<LoginLayer> title;
 };
 
@@ -197,6 +197,7 @@ TEST_F(TitleFailureTest, ASlowServerAlertsAndAnyDismissalAsksAgain) {
     serve({.body = OnlineWorld::reply(R"([{"id": "appInfo", "api_url_real": "x"}])"), .held = true});
     open();
     world.driver.run(3.0);
+    ASSERT_TRUE(web.waitForRequests(1));
     EXPECT_EQ(alert(), nullptr);
     world.driver.run(1.5);
     ASSERT_NE(alert(), nullptr);
@@ -209,7 +210,7 @@ TEST_F(TitleFailureTest, ASlowServerAlertsAndAnyDismissalAsksAgain) {
     EXPECT_EQ(title->getLoginStatus(), Status::AppInfo);
 
     web.release();
-    ASSERT_TRUE(world.driver.runUntil([&] { return title->getLoginStatus() == Status::WaitingForTouch; }, 2));
+    ASSERT_TRUE(world.driver.waitUntil([&] { return title->getLoginStatus() == Status::WaitingForTouch; }));
     world.driver.run(4.0);
     EXPECT_EQ(alert(), nullptr);
     EXPECT_EQ(title->getLoginStatus(), Status::WaitingForTouch);

@@ -50,8 +50,8 @@ protected:
         return popup;
     }
 
+    HubDouble hub;  // Outlives the scene, which tells it of the popup's end.
     OnlineWorld world;
-    HubDouble hub;
     engine::Ref<MRankingLayer> popup;
 };
 
