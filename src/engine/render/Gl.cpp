@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -53,16 +54,25 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
     return 0;
 }
 
-GLuint makeTexture(int width, int height, const void* pixels) {
+/// Smaller copies stop far notes from glittering; beyond an eighth, a frame's padding no longer keeps its neighbours
+/// in the sheet out.
+constexpr GLint kMostMipmapLevels = 3;
+constexpr GLenum kTextureMaxLevel = 0x813D;  // GL_TEXTURE_MAX_LEVEL, which the ES 2 header lacks.
+
+GLuint makeTexture(int width, int height, const void* pixels, bool mipmaps) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (mipmaps) {
+        glTexParameteri(GL_TEXTURE_2D, kTextureMaxLevel, kMostMipmapLevels);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     return name;
 }
 
@@ -96,6 +106,9 @@ std::unique_ptr<Device> Device::create(std::string& error) {
         error = "the GL driver cannot link the shader";
         return nullptr;
     }
+    // ES 2 makes smaller copies only of pictures whose sides are powers of two, and cannot limit their number.
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    device->mipmaps_ = version && std::string_view(version).starts_with("OpenGL ES ") && version[10] >= '3';
     device->viewProjection_ = glGetUniformLocation(device->program_, "viewProjection");
     device->sampler_ = glGetUniformLocation(device->program_, "picture");
     device->position_ = glGetAttribLocation(device->program_, "position");
@@ -116,7 +129,7 @@ std::unique_ptr<Device> Device::create(std::string& error) {
     glGenBuffers(1, &device->vertexBuffer_);
 
     constexpr std::uint8_t kWhitePixel[] = {255, 255, 255, 255};
-    device->white_ = makeTexture(1, 1, kWhitePixel);
+    device->white_ = makeTexture(1, 1, kWhitePixel, false);
     if (glGetError() != GL_NO_ERROR) {
         error = "the GL driver failed to set up drawing";
         return nullptr;
@@ -144,12 +157,12 @@ unsigned Device::bind(const Texture* texture) {
     const Image& pixels = texture->premultiplied();
     auto [found, fresh] = textures_.try_emplace(texture, Uploaded{0, texture->getVersion()});
     if (fresh) {
-        found->second.name = makeTexture(pixels.width, pixels.height, pixels.rgba.data());
+        found->second.name = makeTexture(pixels.width, pixels.height, pixels.rgba.data(), mipmaps_);
         if (glGetError() != GL_NO_ERROR)
             log("texture of {} x {} pixels not taken by the GL driver", pixels.width, pixels.height);
     } else if (found->second.version != texture->getVersion()) {
         glDeleteTextures(1, &found->second.name);
-        found->second = {makeTexture(pixels.width, pixels.height, pixels.rgba.data()), texture->getVersion()};
+        found->second = {makeTexture(pixels.width, pixels.height, pixels.rgba.data(), mipmaps_), texture->getVersion()};
     }
     return found->second.name;
 }

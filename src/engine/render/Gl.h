@@ -34,6 +34,7 @@ private:
     unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, white_ = 0;
     int viewProjection_ = -1, sampler_ = -1, position_ = -1, texCoord_ = -1, color_ = -1;
     std::unordered_map<const Texture*, Uploaded> textures_;
+    bool mipmaps_ = false;  ///< Smaller copies of every texture, which ES 3 makes of any size.
 };
 
 /// The device of the open window, or null.
