@@ -109,6 +109,10 @@ std::unique_ptr<Device> Device::create(std::string& error) {
     // ES 2 makes smaller copies only of pictures whose sides are powers of two, and cannot limit their number.
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     device->mipmaps_ = version && std::string_view(version).starts_with("OpenGL ES ") && version[10] >= '3';
+#if defined(__SANITIZE_THREAD__)
+    // Mesa's software driver makes them on its own threads, which sync in ways that ThreadSanitizer cannot follow.
+    device->mipmaps_ = false;
+#endif
     device->viewProjection_ = glGetUniformLocation(device->program_, "viewProjection");
     device->sampler_ = glGetUniformLocation(device->program_, "picture");
     device->position_ = glGetAttribLocation(device->program_, "position");
