@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <stop_token>
 #include <string>
@@ -30,6 +31,7 @@ public:
 
         std::string songsFolder, documentFolder, builtInFolder;
         std::string cachePath;
+        std::string docPath;
         int sortType = 0;
         std::set<std::string> downloading;  ///< Archive names in the download queue.
         std::stop_token stop;
@@ -42,8 +44,9 @@ public:
     void requestMusicList(bool rescan);
     bool isScanning() const { return thread != nullptr; }
 
-    /// The local sets in the snapshot's order. A cache that cannot be read is made anew, as by a rescan.
-    static Rows getMusicList(const Snapshot& snapshot, bool rescan);
+    /// The local sets in the snapshot's order. A cache that cannot be read is made anew, as by a rescan, which
+    /// `scanned` then tells.
+    static Rows getMusicList(const Snapshot& snapshot, bool rescan, bool* scanned = nullptr);
     static std::vector<FileInfoStruct> getFolderSongsList(int depth, const std::string& path,
                                                           std::vector<FileInfoStruct> found, FolderType folderType,
                                                           const std::stop_token& stop = {});
@@ -61,9 +64,12 @@ public:
 
     /// Returns at once: the cache is written on a worker, and only when the local rows have changed.
     static void saveMusicList(const Rows& list);
+    static void saveMusicList(const Rows& list, const std::string& docPath);
     /// Waits for those writes. The host calls it before it exits or resets the globals.
     static void flushMusicList();
     static Rows loadMusicList();
+    /// Nothing for a cache that is missing or damaged; a cache of no sets holds null and gives no rows.
+    static std::optional<Rows> readMusicList(const Snapshot& snapshot);
 
     /// The special rows, then the rows in that order. Sets that the list holds leave the recommend list.
     static Rows sortMusicList(Rows list, int sortType);
@@ -72,7 +78,9 @@ public:
 
 private:
     void FolderParsingMusicListUpdate(const engine::Weak<engine::Object>& self, const Snapshot& snapshot, bool rescan);
-    void deliver(Rows sets, int sortType);
+    void deliver(Rows sets, bool scanned);
+    /// What a cache that has just been read holds, so that saving it again is skipped.
+    static void noteSavedMusicList(const Rows& list);
 
     static void orderRows(Rows& rows, int sortType);
     static Rows addSpecialRows(Rows rows);

@@ -14,8 +14,8 @@ public:
     SetFiles(std::string path, bool isFolder);
     explicit SetFiles(const FileInfoStruct& file);
 
-    /// In stored order. Of a folder, only the files at its top.
-    std::vector<std::string> entries() const;
+    /// In stored order. Of a folder, only the files at its top. Listed once.
+    const std::vector<std::string>& entries() const;
     /// "" for what cannot be read, or lies outside the set.
     std::string read(const std::string& entry);
     std::optional<engine::Image> readPicture(const std::string& entry);
@@ -30,4 +30,5 @@ private:
 
     std::string path_;
     std::optional<engine::ZipArchive> archive_;
+    mutable std::optional<std::vector<std::string>> names_;
 };

@@ -1,0 +1,362 @@
+// The beatmap-list cache: one JSON array of the local sets, written on a worker of its own.
+#include <fcntl.h>
+#include <json/reader.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "app/Globals.h"
+#include "common/CacheFiles.h"
+#include "common/Common.h"
+#include "engine/core/Log.h"
+#include "engine/files/Files.h"
+#include "library/FolderParsingLayer.h"
+
+namespace {
+
+using Rows = FolderParsingLayer::Rows;
+
+Rows localRows(const Rows& list) {
+    Rows local;
+    local.reserve(list.size());
+    for (const MusicInfo& row : list) {
+        if (row.isLocal()) local.push_back(row);
+    }
+    return local;
+}
+
+// Writing -----------------------------------------------------------------------------------------------------------
+
+/// Any bytes come back unchanged: only quotes, backslashes and control characters are escaped.
+void quote(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    out += "\\u00";
+                    out += kHex[(c >> 4) & 0xF];
+                    out += kHex[c & 0xF];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+/// Writes the members of an object in the order given, which is byte order, as the game's JSON writer keeps them.
+class ObjectWriter {
+public:
+    explicit ObjectWriter(std::string& out) : out_(out) { out_ += '{'; }
+    ~ObjectWriter() { out_ += '}'; }
+    ObjectWriter(const ObjectWriter&) = delete;
+    ObjectWriter& operator=(const ObjectWriter&) = delete;
+
+    std::string& key(std::string_view name) {
+        if (!first_) out_ += ',';
+        first_ = false;
+        quote(out_, name);
+        out_ += ':';
+        return out_;
+    }
+    void text(std::string_view name, std::string_view value) { quote(key(name), value); }
+    void number(std::string_view name, long long value) { key(name) += std::to_string(value); }
+
+private:
+    std::string& out_;
+    bool first_ = true;
+};
+
+void writeMeta(std::string& out, const MetaInfo& meta) {
+    ObjectWriter beatmap(out);
+    for (const auto& [section, values] : meta) {
+        if (values.empty()) continue;
+        ObjectWriter keys(beatmap.key(section));
+        for (const auto& [name, value] : values) keys.text(name, value);
+    }
+}
+
+bool hasMeta(const MetaInfo& meta) {
+    return std::ranges::any_of(meta, [](const auto& section) { return !section.second.empty(); });
+}
+
+void writeRow(std::string& out, const MusicInfo& row) {
+    ObjectWriter object(out);
+    object.number("albumStatus", static_cast<int>(row.albumStatus));
+    if (!row.arrFile.empty()) {
+        ObjectWriter files(object.key("arrFile"));
+        for (const auto& [id, entry] : row.arrFile) files.text(id, entry);
+    }
+    if (std::ranges::any_of(row.arrMetaInfo, [](const auto& beatmap) { return hasMeta(beatmap.second); })) {
+        ObjectWriter beatmaps(object.key("arrMetaInfo"));
+        for (const auto& [id, meta] : row.arrMetaInfo) {
+            if (hasMeta(meta)) writeMeta(beatmaps.key(id), meta);
+        }
+    }
+    object.text("artist", row.artist);
+    object.text("background", row.background);
+    object.text("beatmapID", row.beatmapID);
+    object.text("creator", row.creator);
+    {
+        const FileInfoStruct& file = row.fileInfo;
+        ObjectWriter info(object.key("fileInfo"));
+        info.number("ctime", static_cast<std::uint32_t>(file.ctime));
+        info.number("fileType", static_cast<int>(file.fileType));
+        info.number("folderType", static_cast<int>(file.folderType));
+        info.text("fullnamepath", file.fullnamepath);
+        info.number("size", static_cast<std::uint32_t>(file.size));
+        info.text("zipFileName", file.zipFileName);
+        info.text("zipFilePath", file.zipFilePath);
+    }
+    object.text("mp3", row.mp3);
+    object.text("musicExt", row.musicExt);
+    object.text("prefix", row.prefix);
+    object.text("setID", row.setID);
+    object.text("source", row.source);
+    object.number("status", row.status);
+    object.text("title", row.title);
+    object.text("url", row.url);
+}
+
+std::string musicListText(const Rows& local) {
+    if (local.empty()) return "null\n";
+    std::string out = "[";
+    for (const MusicInfo& row : local) {
+        if (out.size() > 1) out += ',';
+        writeRow(out, row);
+    }
+    out += "]\n";
+    return out;
+}
+
+/// Saves run one after the other on one worker, and a save that waits is overtaken by a newer one.
+class ListWriter {
+public:
+    static ListWriter& shared() {
+        static ListWriter writer;
+        return writer;
+    }
+    ~ListWriter() { flush(); }
+
+    void save(Rows local, std::string docPath) {
+        const std::lock_guard starting(startMutex_);
+        {
+            const std::lock_guard lock(mutex_);
+            if (last_ && last_->docPath == docPath && last_->rows == local) return;
+            last_ = Job{local, docPath};
+            pending_ = Job{std::move(local), std::move(docPath)};
+            if (running_) return;
+            running_ = true;
+        }
+        if (thread_.joinable()) thread_.join();
+        thread_ = std::jthread([this] { run(); });
+    }
+
+    void noteSaved(Rows local, std::string docPath) {
+        const std::lock_guard lock(mutex_);
+        if (!running_ && !pending_) last_ = Job{std::move(local), std::move(docPath)};
+    }
+
+    void flush() {
+        const std::lock_guard starting(startMutex_);
+        {
+            std::unique_lock lock(mutex_);
+            idle_.wait(lock, [&] { return !running_ && !pending_; });
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    struct Job {
+        Rows rows;
+        std::string docPath;
+    };
+
+    void run() {
+        const Worker::Busy busy;
+        for (;;) {
+            Job job;
+            {
+                const std::lock_guard lock(mutex_);
+                if (!pending_) {
+                    running_ = false;
+                    idle_.notify_all();
+                    return;
+                }
+                job = std::move(*pending_);
+                pending_.reset();
+            }
+            write(job);
+        }
+    }
+
+    static void write(const Job& job) {
+        Common::saveBackgroundMusicList(job.rows, job.docPath);
+        Common::writeFile(jsonCachePath(kMusicListFile, job.docPath), musicListText(job.rows));
+    }
+
+    std::mutex startMutex_;  ///< Held while the worker is started or joined.
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    std::optional<Job> last_;  ///< What the file holds once the saves have run.
+    std::optional<Job> pending_;
+    bool running_ = false;
+    std::jthread thread_;
+};
+
+// Reading -----------------------------------------------------------------------------------------------------------
+
+const Json::Value* member(const Json::Value& object, std::string_view name) {
+    return object.isObject() ? object.find(name.data(), name.data() + name.size()) : nullptr;
+}
+
+std::string text(const Json::Value& object, std::string_view name) {
+    const Json::Value* value = member(object, name);
+    const char *begin = nullptr, *end = nullptr;
+    if (value && value->isString() && value->getString(&begin, &end)) return {begin, end};
+    return {};
+}
+
+long long number(const Json::Value& object, std::string_view name) {
+    const Json::Value* value = member(object, name);
+    if (!value || !value->isNumeric()) return 0;
+    if (value->isInt64()) return value->asInt64();
+    if (value->isUInt64()) return static_cast<long long>(value->asUInt64() & 0xFFFFFFFFu);
+    return 0;
+}
+
+std::string keyOf(const Json::ValueConstIterator& it) {
+    const char* end = nullptr;
+    const char* begin = it.memberName(&end);
+    return begin ? std::string(begin, end) : std::string();
+}
+
+std::map<std::string, std::string> textMap(const Json::Value* object) {
+    std::map<std::string, std::string> map;
+    if (!object || !object->isObject()) return map;
+    for (auto it = object->begin(); it != object->end(); ++it) {
+        const char *begin = nullptr, *end = nullptr;
+        if (it->isString() && it->getString(&begin, &end))
+            map.emplace_hint(map.end(), keyOf(it), std::string(begin, end));
+    }
+    return map;
+}
+
+bool canOpen(const std::string& path) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    ::close(file);
+    return true;
+}
+
+std::string rootOf(FolderType folderType, const FolderParsingLayer::Snapshot& snapshot) {
+    switch (folderType) {
+        case FolderType::BuiltIn: return snapshot.builtInFolder;
+        case FolderType::Songs: return snapshot.songsFolder;
+        case FolderType::Documents: return snapshot.documentFolder;
+    }
+    return "";
+}
+
+std::optional<MusicInfo> readRow(const Json::Value& element, const FolderParsingLayer::Snapshot& snapshot) {
+    MusicInfo row = FolderParsingLayer::initMusicInfoStruct();
+    row.title = text(element, "title");
+    const Json::Value* fileInfo = member(element, "fileInfo");
+    static const Json::Value kNone;
+    const Json::Value& file = fileInfo ? *fileInfo : kNone;
+    FileInfoStruct& info = row.fileInfo;
+    info.zipFileName = text(file, "zipFileName");
+    info.fileType = static_cast<SetFileType>(number(file, "fileType"));
+    const long long folderType = number(file, "folderType");
+    info.folderType = static_cast<FolderType>(folderType);
+    // The writable path and the storage path may differ from those of the run that wrote the file.
+    info.zipFilePath = folderType >= 0 && folderType <= 2 ? rootOf(info.folderType, snapshot) : "";
+    info.fullnamepath = info.zipFilePath + info.zipFileName;
+    if (info.zipFilePath.empty() || info.zipFileName.empty() || row.title.empty()) return std::nullopt;
+    if (info.fileType == SetFileType::Archive && !canOpen(info.fullnamepath)) return std::nullopt;
+
+    info.size = number(file, "size") & 0xFFFFFFFF;
+    info.ctime = static_cast<int>(static_cast<std::uint32_t>(number(file, "ctime")));
+    row.setID = text(element, "setID");
+    row.prefix = text(element, "prefix");
+    row.background = text(element, "background");
+    row.beatmapID = text(element, "beatmapID");
+    row.mp3 = text(element, "mp3");
+    row.musicExt = text(element, "musicExt");
+    row.status = static_cast<MusicInfoStatus>(number(element, "status"));
+    row.url = text(element, "url");
+    row.artist = text(element, "artist");
+    row.creator = text(element, "creator");
+    row.source = text(element, "source");
+    row.albumStatus = static_cast<AlbumStatus>(number(element, "albumStatus"));
+
+    row.arrFile = textMap(member(element, "arrFile"));
+    if (const Json::Value* beatmaps = member(element, "arrMetaInfo"); beatmaps && beatmaps->isObject()) {
+        auto& metaInfo = row.arrMetaInfo.edit();
+        for (auto beatmap = beatmaps->begin(); beatmap != beatmaps->end(); ++beatmap) {
+            MetaInfo meta;
+            if (beatmap->isObject()) {
+                for (auto section = beatmap->begin(); section != beatmap->end(); ++section) {
+                    meta.emplace_hint(meta.end(), keyOf(section), textMap(&*section));
+                }
+            }
+            metaInfo.emplace_hint(metaInfo.end(), keyOf(beatmap), std::move(meta));
+        }
+    }
+    return row;
+}
+
+}  // namespace
+
+void FolderParsingLayer::saveMusicList(const Rows& list) {
+    saveMusicList(list, __docPath);
+}
+
+void FolderParsingLayer::saveMusicList(const Rows& list, const std::string& docPath) {
+    ListWriter::shared().save(localRows(list), docPath);
+}
+
+void FolderParsingLayer::noteSavedMusicList(const Rows& list) {
+    ListWriter::shared().noteSaved(localRows(list), __docPath);
+}
+
+void FolderParsingLayer::flushMusicList() {
+    ListWriter::shared().flush();
+}
+
+FolderParsingLayer::Rows FolderParsingLayer::loadMusicList() {
+    return readMusicList(Snapshot::take()).value_or(Rows{});
+}
+
+std::optional<FolderParsingLayer::Rows> FolderParsingLayer::readMusicList(const Snapshot& snapshot) {
+    const std::optional<std::string> bytes = engine::files::read(snapshot.cachePath);
+    if (!bytes) return std::nullopt;
+
+    Json::Value root;
+    std::string error;
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    if (!reader->parse(bytes->data(), bytes->data() + bytes->size(), &root, &error)) {
+        engine::log("damaged beatmap-list cache : {}", error);
+        return std::nullopt;
+    }
+    if (!root.isArray() && !root.isNull()) return std::nullopt;
+
+    Rows rows;
+    rows.reserve(root.size());
+    for (const Json::Value& element : root) {
+        if (std::optional<MusicInfo> row = readRow(element, snapshot)) rows.push_back(std::move(*row));
+    }
+    return rows;
+}
