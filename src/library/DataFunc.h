@@ -64,6 +64,7 @@ public:
     void updateBackgroundMusic(float seconds);
 
     // Rankings and best scores.
+    /// Its answer, or its failure, clears the ready screen's loading mark of that difficulty.
     void requestMusicScoreRank(const MusicInfo& set);
     void requestUserMusicScoreAll();
     void responseMusicScoreRank(const ServerResult& result);
@@ -88,6 +89,7 @@ private:
     void setClock(double seconds);
     void advanceClock(float seconds);
 
+    void rankingArrived(const ServerResult& result, const std::string& askedSet, const std::string& askedBeatmap);
     void startDownload(const std::string& url, MusicInfo& entry);
     void endDownload(const std::string& url);
     void updateAlbumImages();
@@ -95,6 +97,7 @@ private:
     void albumImageDone(const std::string& setID, bool made);
 
     const engine::Weak<engine::Object> self_{this};  ///< Made here, because a worker cannot.
+    const std::string docPath_;                      ///< For the thumbnail workers, which may not read the globals.
     MusicInfo backgroundInfo;
     int songChoice_ = 0;  ///< Counts choices, so that a delayed start knows when it has been overtaken.
     double clock_ = 0;    ///< What MusicPlayerStruct::musicTime is rounded from.

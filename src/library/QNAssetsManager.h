@@ -17,6 +17,8 @@ public:
 
     /// Starts the download unless it is running.
     virtual void update();
+    /// From update() until its report has been posted.
+    bool isRunning() const { return running_; }
 
     void setDelegate(QNAssetsManagerDelegateProtocol* receiver) { delegate = receiver; }
     QNAssetsManagerDelegateProtocol* getDelegate() const { return delegate; }
@@ -53,6 +55,7 @@ private:
     unsigned connectionTimeout = 0;
     QNAssetsManagerDelegateProtocol* delegate = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>();
+    std::atomic<bool> running_ = false;
     std::jthread thread;  // Last, so that it is joined before anything that it reads goes.
 };
 

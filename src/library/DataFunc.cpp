@@ -1,0 +1,263 @@
+// The data hub's settings, language packs and start-up chain with the platform.
+#include "library/DataFunc.h"
+
+#include <cstdlib>
+
+#include "app/AppConfig.h"
+#include "app/Globals.h"
+#include "common/CacheFiles.h"
+#include "common/Common.h"
+#include "common/CommonFunc.h"
+#include "common/NativeCall.h"
+#include "engine/core/Log.h"
+#include "library/FolderParsingLayer.h"
+#include "library/MusicDownloadLayer.h"
+
+namespace {
+
+constexpr int kPurgeInterval = 604800;  ///< Seconds between two purges of the temporary folder.
+constexpr float kDownloadTick = 0.2f;
+constexpr char kDefaultTheme[] = "pink";
+constexpr char kSongsBelowStorage[] = "/Tamvelo/songs/";
+
+/// A stored number with the values it may take. Outside them the field gets the fallback.
+struct IntSetting {
+    enum Accept { Range, NonZero };
+    const char* key;
+    Accept accept;
+    int low, high;
+    int fallback;
+    int* field;
+};
+
+// Read in this order. A missing number reads 0, which some of them accept.
+constexpr IntSetting kLayoutSettings[] = {
+    {"MUSIC_LIST_TYPE", IntSetting::Range, 0, 2, 1, &__settingInfo.musicListType},
+};
+constexpr IntSetting kPlaySettings[] = {
+    {"GAME_NOTE_SPEED", IntSetting::Range, kMinSpeed, kMaxSpeed, 2, &__gameInfo.speed},
+    {"GAME_NOTE_LINE", IntSetting::Range, kMinLine, kMaxLine, kMinLine, &__gameInfo.line},
+    {"GAME_NOTE_HIDDEN_MODE", IntSetting::Range, HIDDEN_NONE, HIDDEN_ALL, HIDDEN_NONE, &__gameInfo.hiddenMode},
+    {"GAME_NOTE_PLAY_TIME", IntSetting::Range, PLAY_TIME_WHOLE, PLAY_TIME_180, PLAY_TIME_WHOLE, &__gameInfo.playTime},
+};
+constexpr IntSetting kSortSetting = {"MUSIC_SORT_TYPE", IntSetting::Range, 0, 10, 0, &__musicPlayer.sortType};
+constexpr IntSetting kSwitchSettings[] = {
+    {"VIBRATION", IntSetting::NonZero, 0, 0, SETTING_ON, &__settingInfo.vibration},
+    {"PUSH", IntSetting::NonZero, 0, 0, SETTING_ON, &__settingInfo.push},
+    {"BACKGROUND", IntSetting::NonZero, 0, 0, SETTING_ON, &__settingInfo.background},
+    {"ACCURACY", IntSetting::Range, 0, 3, 1, &__settingInfo.accuracy},
+    {"DOWNLOAD_LTE", IntSetting::NonZero, 0, 0, LTE_ALLOWED, &__settingInfo.downloadLte},
+    {"GRAPHIC_QUALITY", IntSetting::NonZero, 0, 0, QUALITY_HIGH, &__settingInfo.graphicQuality},
+    {"PLAY_VIEW_SIZE", IntSetting::NonZero, 0, 0, 1, &__settingInfo.playViewSize},
+};
+
+/// In hundredths; 1 is what the ready screen saves at its lowest.
+constexpr int kLeastDifficulty = 1, kMostDifficulty = 500;
+constexpr float kDefaultDifficulty = 3.5f;
+
+template <std::size_t N>
+void readSettings(const IntSetting (&settings)[N]) {
+    for (const IntSetting& setting : settings) {
+        const int value = Common::loadIntData(setting.key);
+        const bool accepted = setting.accept == IntSetting::NonZero ? value != 0
+                                                                     : value >= setting.low && value <= setting.high;
+        *setting.field = accepted ? value : setting.fallback;
+    }
+}
+
+void setFirstRunValues() {
+    SettingInfo& settings = __settingInfo;
+    for (int* field : {&settings.musicListType, &settings.vibration, &settings.push, &settings.background,
+                       &settings.accuracy, &settings.downloadLte, &settings.graphicQuality, &settings.playViewSize}) {
+        *field = 1;
+    }
+    // A phone's audio delay; a platform that hears what it plays sets none.
+    __gameInfo.syncTime = appConfig().firstRunSync;
+    const std::pair<const char*, int> stored[] = {
+        {"VIBRATION", settings.vibration},
+        {"PUSH", settings.push},
+        {"BACKGROUND", settings.background},
+        {"ACCURACY", settings.accuracy},
+        {"DOWNLOAD_LTE", settings.downloadLte},
+        {"GAME_SYNC", static_cast<int>(__gameInfo.syncTime * 10)},
+        {"MUSIC_LIST_TYPE", settings.musicListType},
+        {"GRAPHIC_QUALITY", settings.graphicQuality},
+        {"PLAY_VIEW_SIZE", settings.playViewSize},
+    };
+    for (const auto& [key, value] : stored) Common::saveIntData(key, value);
+}
+
+void fillDifficultyIcons() {
+    constexpr const char* kGrades[] = {"easy", "normal", "hard", "insane", "expert"};
+    constexpr const char* kModes[] = {"", "-t", "-f", "-m"};
+    __arrIcon.clear();
+    for (int mode = 0; mode < 4; ++mode) {
+        for (int grade = 0; grade < 5; ++grade) {
+            __arrIcon[mode][grade] = std::string(kGrades[grade]) + kModes[mode] + ".png";
+        }
+    }
+}
+
+/// A decimal number in a text, as the platform sends them.
+double decimal(const engine::Dictionary& answer, const std::string& key) {
+    return std::strtod(answer.getString(key).c_str(), nullptr);
+}
+
+bool isAnswerTo(const engine::Dictionary* answer, const char* callname) {
+    return answer && answer->getString("callname") == callname;
+}
+
+}  // namespace
+
+engine::Scene* DataFunc::scene() {
+    return engine::Scene::with(create());
+}
+
+DataFunc::DataFunc() : docPath_(__docPath) {
+    const bool firstRun = Common::loadIntData("INSTALL_FIRST_RUN") != 1;
+    if (firstRun) Common::saveIntData("INSTALL_FIRST_RUN", 1);
+    __settingInfo.isFirstRun = firstRun;
+
+    __downloadMusicList.clear();
+    __arrMusicListBtn.clear();
+    __scheduleMusicImageCreate.clear();
+    __settingInfo.networkStatus = NETWORK_NONE;
+    __settingInfo.isDebug = false;
+    __settingInfo.downloadPrefixList.clear();
+    __settingInfo.downloadDenyList.clear();
+
+    readSettings(kLayoutSettings);
+    __settingInfo.theme = Common::loadStringData("THEME");
+    if (__settingInfo.theme.empty()) __settingInfo.theme = kDefaultTheme;
+    readSettings(kPlaySettings);
+    __gameInfo.syncTime = static_cast<float>(Common::loadIntData("GAME_SYNC")) / 10;
+    const int difficulty = Common::loadIntData("GAME_NOTE_DIFFICULTY");
+    __gameInfo.style.difficulty = difficulty >= kLeastDifficulty && difficulty <= kMostDifficulty
+                                      ? static_cast<float>(difficulty) / 100
+                                      : kDefaultDifficulty;
+
+    __musicPlayer.musicState = MusicState::Chosen;
+    fillDifficultyIcons();
+
+    // Downloads of an earlier hub end here; the new queue starts them again from its file.
+    __settingInfo.assetsManagerList.clear();
+    __gameInfo.currentView = VIEW_LOGIN;
+    __gameInfo.screenSize = {};
+    __gameInfo.bannerSize = {};
+
+    __musicPlayer.favoriteList = Common::loadFavoriteMusicList();
+    __musicPlayer.favoriteMode = false;
+    __musicPlayer.requestRemoveMP3.clear();
+    __musicPlayer.searchKeyword.clear();
+    readSettings({kSortSetting});
+
+    Common::createUserInfo();
+    MusicDownloadLayer::getDownloadLimit();
+    MusicDownloadLayer::getTodayDownloadCnt();
+
+    readSettings(kSwitchSettings);
+    __settingInfo.syncLocalTime = Common::getNow();
+    __lang = Common::loadStringData("LANG");
+    if (__lang.empty()) __lang = CommonFunc::getDeviceLang();
+
+    if (firstRun) setFirstRunValues();
+    __musicPlayer.albumImageStatus.clear();
+    albumImageCount = 0;
+    __settingInfo.isTempRemoved = false;
+}
+
+DataFunc::~DataFunc() {
+    // A thumbnail worker calls back into this object, so each must end while it is whole.
+    for (auto& [key, loader] : albumImageLoaders) loader->waitForWorker();
+    for (auto& [url, manager] : __settingInfo.assetsManagerList) {
+        if (manager && manager->getDelegate() == this) manager->setDelegate(nullptr);
+    }
+}
+
+bool DataFunc::init() {
+    if (!Layer::init()) return false;
+
+    Json::Value pack;
+    for (const std::string& file : {std::string("lang/common.json"), "lang/" + __lang + ".json"}) {
+        const Json::Value part = CommonFunc::fileToJson(file);
+        pack = pack.empty() ? part : CommonFunc::jsonMerge(pack, part);
+    }
+    __langPackJson = std::move(pack);
+
+    const std::string tempFolder = __docPath + kTempFolder;
+    Common::createFolder(tempFolder);
+    if (Common::loadIntData("TEMP_REMOVE_DATE") + kPurgeInterval < Common::getNow()) {
+        // Best scores and the download queue cannot be made again.
+        RemoteImage::removeFolder(tempFolder, {kBestScoreFile, kDownloadQueueFile});
+        Common::saveIntData("TEMP_REMOVE_DATE", Common::getNow());
+        __settingInfo.isTempRemoved = true;
+    }
+    return true;
+}
+
+void DataFunc::initData() {
+    NativeCall::callMap("getDeviceInfo", {}, {this, &DataFunc::returnCallFuncDeviceInfo});
+    NativeCall::callReturn("GPG_requestLogout",
+                           {this, [this](const engine::Dictionary*) { returnCallFuncGameCenterLogout(); }});
+    __musicPlayer.backgroundMusicList = Common::loadBackgroundMusicList();
+    requestNetworkCheck();
+}
+
+void DataFunc::requestNetworkCheck() {
+    NativeCall::callMap("getNetwork", {}, {this, &DataFunc::returnCallFuncNetwork});
+}
+
+void DataFunc::showLeaderboard() {
+    NativeCall::callMap("GPG_showLeaderboard");
+}
+
+void DataFunc::returnCallFuncDeviceInfo(const engine::Dictionary* answer) {
+    if (isAnswerTo(answer, "getDeviceInfo") && __userInfo) {
+        UserInfo& user = *__userInfo;
+        user.deviceType = answer->getString("deviceType");
+        user.deviceID = answer->getString("deviceID");
+        user.deviceIP = answer->getString("deviceIP");
+        if (user.deviceInfo.empty()) user.deviceInfo = answer->getString("deviceInfo");
+        user.OSVersion = answer->getString("OSVersion");
+        user.sdcard = answer->getString("sdcard") + kSongsBelowStorage;
+    }
+    std::string songsFolder = Common::loadStringData("SDCARD_PATH");
+    if (songsFolder.empty()) songsFolder = FolderParsingLayer::getSongsFolderName(FolderType::Songs);
+    __settingInfo.songsFolder = songsFolder;
+    Common::saveStringData("SDCARD_PATH", songsFolder);
+    NativeCall::callMap("ADMOB_createBanner", {}, {this, &DataFunc::returnCallFuncAdmob});
+}
+
+void DataFunc::returnCallFuncAdmob(const engine::Dictionary* answer) {
+    if (isAnswerTo(answer, "ADMOB_createBanner")) {
+        const double screenHeight = decimal(*answer, "screenHeight");
+        if (screenHeight > 0) {
+            const double scale = 640 / screenHeight;
+            const auto scaled = [&](const char* key) { return static_cast<float>(decimal(*answer, key) * scale); };
+            __gameInfo.screenSize = {scaled("screenWidth"), scaled("screenHeight")};
+            __gameInfo.bannerSize = {scaled("bannerWidth"), scaled("bannerHeight")};
+        } else {
+            engine::log("## banner answer without a screen height ##");
+        }
+    }
+    if (delegate) delegate->initMainView();
+    const engine::Callback<float> tick{this, &DataFunc::updateDownload};
+    unschedule(tick);
+    schedule(tick, kDownloadTick);
+}
+
+void DataFunc::returnCallFuncNetwork(const engine::Dictionary* answer) {
+    if (isAnswerTo(answer, "getNetwork")) __settingInfo.networkStatus = std::atoi(answer->getString("status").c_str());
+    for (const auto& [url, entry] : __downloadMusicList) {
+        if (!entry.isDownload() || !__settingInfo.assetsManagerList.contains(url)) continue;
+        if (MusicTile* tile = findMusicTile(url)) tile->statusChanged = true;
+    }
+}
+
+void DataFunc::returnCallFuncGameCenterLogout() {
+    if (delegate) delegate->btnAlertClick(Common::setBtnTag(TAG_LOGOUT_FACEBOOK));
+}
+
+void DataFunc::reloadMusicList() {
+    if (delegate) delegate->musicDownloadStatusChange();
+}

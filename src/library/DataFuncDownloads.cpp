@@ -1,0 +1,111 @@
+// The download queue: starting archive downloads, their progress on the tiles, and their end.
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "app/Globals.h"
+#include "common/Common.h"
+#include "engine/core/Log.h"
+#include "library/DataFunc.h"
+#include "library/FolderParsingLayer.h"
+#include "library/MusicDownloadLayer.h"
+
+namespace {
+
+constexpr float kStartedNoticeDelay = 0.1f;
+constexpr float kEndedNoticeDelay = 0.2f;
+
+bool downloadsAllowed() {
+    const int network = __settingInfo.networkStatus;
+    return network != NETWORK_NONE && !(network == NETWORK_MOBILE && __settingInfo.downloadLte == LTE_REFUSED);
+}
+
+}  // namespace
+
+void DataFunc::updateDownload(float /*seconds*/) {
+    MusicDownloadLayer::getDownloadLimit();  // The limit arrives with the app information.
+    if (!__downloadMusicList.empty()) {
+        // Thumbnails wait as well, so that the tiles keep to one state.
+        if (!downloadsAllowed()) return;
+        for (auto& [url, entry] : __downloadMusicList) {
+            const auto running = __settingInfo.assetsManagerList.find(url);
+            if (running != __settingInfo.assetsManagerList.end() && running->second &&
+                entry.status == STATUS_DOWNLOADING) {
+                MusicTile* tile = findMusicTile(url);
+                if (tile && tile->info.status == STATUS_DOWNLOADING) {
+                    tile->downloadProgress = static_cast<float>(running->second->percent.load());
+                }
+            } else if (entry.status == STATUS_QUEUED) {
+                startDownload(url, entry);
+            }
+        }
+    }
+    updateAlbumImages();
+}
+
+void DataFunc::startDownload(const std::string& url, MusicInfo& entry) {
+    const std::string& folder = __settingInfo.songsFolder;
+    entry.status = STATUS_DOWNLOADING;
+    entry.fileInfo.zipFilePath = folder;
+    entry.fileInfo.fullnamepath = folder + entry.fileInfo.zipFileName;
+    entry.fileInfo.folderType = FolderType::Documents;
+
+    auto& manager = __settingInfo.assetsManagerList[url];
+    // Asked for again while it runs: the running transfer goes on, since a second one would write the same file.
+    if (!manager || !manager->isRunning()) {
+        manager = std::make_shared<QNAssetsManager>(url, folder, entry.fileInfo.zipFileName);
+        manager->setDelegate(this);
+        manager->key = url;
+        manager->update();
+    }
+    Common::saveDownloadMusic(__downloadMusicList);
+    runAction(engine::after(kStartedNoticeDelay, [this] { reloadMusicList(); }));
+}
+
+void DataFunc::onError(QNAssetsManager* manager, QNAssetsManager::ErrorCode code) {
+    const std::string url = manager->key;
+    engine::log("## download failed ## {} : {}", url, static_cast<int>(code));
+    __arrMusicListBtn.erase(url);
+    __downloadMusicList.erase(url);
+    Common::saveDownloadMusic(__downloadMusicList);
+    endDownload(url);
+}
+
+void DataFunc::onSuccess(QNAssetsManager* manager) {
+    const std::string url = manager->key;
+    const auto queued = __downloadMusicList.find(url);
+    if (queued == __downloadMusicList.end()) {
+        endDownload(url);
+        return;
+    }
+    MusicInfo entry = queued->second;
+    struct stat status {};
+    if (::stat(entry.fileInfo.fullnamepath.c_str(), &status) == 0) {
+        entry.fileInfo.size = status.st_size;
+        entry.fileInfo.ctime = static_cast<int>(status.st_mtime);
+    }
+    __arrMusicListBtn.erase(url);
+    __downloadMusicList.erase(queued);
+
+    MusicInfo row = FolderParsingLayer::getUnZipFileList(entry.fileInfo, false);
+    row.fileInfo.folderType = FolderType::Songs;
+    // The same address again replaces its archive, and so its row.
+    auto& list = __musicPlayer.musicList;
+    const auto listed = std::ranges::find_if(list, [&](const MusicInfo& set) {
+        return set.isLocal() && set.fileInfo.fullnamepath == row.fileInfo.fullnamepath;
+    });
+    if (listed == list.end()) {
+        list.push_back(std::move(row));
+    } else {
+        *listed = std::move(row);
+    }
+    Common::saveDownloadMusic(__downloadMusicList);
+    FolderParsingLayer::saveMusicList(list);
+    endDownload(url);
+}
+
+void DataFunc::endDownload(const std::string& url) {
+    // The manager is done with; this may be its own report.
+    __settingInfo.assetsManagerList.erase(url);
+    runAction(engine::after(kEndedNoticeDelay, [this] { reloadMusicList(); }));
+}
