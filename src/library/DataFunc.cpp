@@ -59,8 +59,8 @@ template <std::size_t N>
 void readSettings(const IntSetting (&settings)[N]) {
     for (const IntSetting& setting : settings) {
         const int value = Common::loadIntData(setting.key);
-        const bool accepted = setting.accept == IntSetting::NonZero ? value != 0
-                                                                     : value >= setting.low && value <= setting.high;
+        const bool accepted =
+            setting.accept == IntSetting::NonZero ? value != 0 : value >= setting.low && value <= setting.high;
         *setting.field = accepted ? value : setting.fallback;
     }
 }
@@ -74,14 +74,10 @@ void setFirstRunValues() {
     // A phone's audio delay; a platform that hears what it plays sets none.
     __gameInfo.syncTime = appConfig().firstRunSync;
     const std::pair<const char*, int> stored[] = {
-        {"VIBRATION", settings.vibration},
-        {"PUSH", settings.push},
-        {"BACKGROUND", settings.background},
-        {"ACCURACY", settings.accuracy},
-        {"DOWNLOAD_LTE", settings.downloadLte},
-        {"GAME_SYNC", static_cast<int>(__gameInfo.syncTime * 10)},
-        {"MUSIC_LIST_TYPE", settings.musicListType},
-        {"GRAPHIC_QUALITY", settings.graphicQuality},
+        {"VIBRATION", settings.vibration},           {"PUSH", settings.push},
+        {"BACKGROUND", settings.background},         {"ACCURACY", settings.accuracy},
+        {"DOWNLOAD_LTE", settings.downloadLte},      {"GAME_SYNC", static_cast<int>(__gameInfo.syncTime * 10)},
+        {"MUSIC_LIST_TYPE", settings.musicListType}, {"GRAPHIC_QUALITY", settings.graphicQuality},
         {"PLAY_VIEW_SIZE", settings.playViewSize},
     };
     for (const auto& [key, value] : stored) Common::saveIntData(key, value);

@@ -122,8 +122,8 @@ bool DataFunc::showBackgroundImage(const MusicInfo& set) {
     const std::string name = set.fileInfo.fullnamepath.empty() ? std::string() : files.backgroundOf(set);
     if (name.empty()) return false;
     std::optional<engine::Image> picture = files.readPicture(name);
-    engine::Sprite* sprite = picture ? engine::Sprite::fromTexture(engine::Texture::create(std::move(*picture)))
-                                     : nullptr;
+    engine::Sprite* sprite =
+        picture ? engine::Sprite::fromTexture(engine::Texture::create(std::move(*picture))) : nullptr;
     if (!sprite) return false;
 
     removeChildByTag(TAG_BACKGROUND_IMAGE);
@@ -145,7 +145,8 @@ void DataFunc::playBackgroundFirstAutoLoading(int attempt) {
         const Json::Value& entry = list[static_cast<Json::ArrayIndex>(engine::random32() % list.size())];
         if (!entry.isObject()) continue;
         const int folderType = entry.get("folderType", 0).isInt() ? entry["folderType"].asInt() : 0;
-        const std::string folder = folderType == static_cast<int>(FolderType::Songs)       ? Common::loadStringData("SDCARD_PATH")
+        const std::string folder = folderType == static_cast<int>(FolderType::Songs)
+                                       ? Common::loadStringData("SDCARD_PATH")
                                    : folderType == static_cast<int>(FolderType::Documents) ? __docPath + "/"
                                                                                            : "";
         const auto text = [&](const char* key) {

@@ -1,7 +1,9 @@
 // The game's end of the download web page: opens it, counts the day's downloads and queues what the page asks for.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/Codes.h"
 #include "engine/core/Value.h"
@@ -54,7 +56,15 @@ public:
 
 private:
     void registerWithTouchDispatcher();
-    void send(const std::string& call, const engine::Dictionary& params);
+    void send(const std::string& call, const std::map<std::string, std::string>& params);
     void sendDownloadCnt();
     void queueDownload(const std::string& url);
 };
+
+/// What the exported function needs of the Java environment: it only makes arrays of strings.
+struct JNIEnv {};
+using jobjectArray = std::vector<std::string>;
+
+jobjectArray getJavaStringArray(JNIEnv* env, const std::string* texts, int n);
+/// The daily download limit and the day's count, as decimal texts. The platform calls it on a thread of its own.
+jobjectArray Java_com_morvex4_common_WebViewX_requestDownloadCnt(JNIEnv* env);

@@ -74,7 +74,8 @@ void QNAssetsManager::QNAssetsManagerDownloadAndUncompress(const std::stop_token
 QNAssetsManager::Outcome QNAssetsManager::downLoad(const std::stop_token& stop) {
     const std::string destination = storagePath + fileName;
     const std::string part = destination + kPartEnding;
-    if (!isPlainFileName(fileName) || storagePath.empty() || !makeFolders(storagePath.substr(0, storagePath.size() - 1))) {
+    if (!isPlainFileName(fileName) || storagePath.empty() ||
+        !makeFolders(storagePath.substr(0, storagePath.size() - 1))) {
         engine::log("cannot make the download folder of {}", destination);
         return Outcome::NoFile;
     }

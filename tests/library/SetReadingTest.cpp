@@ -1,0 +1,134 @@
+// Reading one set, an archive or a folder, into its row of the beatmap list.
+#include <gtest/gtest.h>
+
+#include "app/Globals.h"
+#include "library/FolderParsingLayer.h"
+#include "library/SetFiles.h"
+#include "support/library/Beatmaps.h"
+
+namespace {
+
+using support::Osu;
+using support::ZipEntry;
+
+FileInfoStruct archiveFile(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return {.zipFilePath = path.substr(0, slash + 1), .zipFileName = path.substr(slash + 1), .fullnamepath = path};
+}
+
+MusicInfo readArchive(const support::Library& library, const std::vector<ZipEntry>& entries) {
+    return FolderParsingLayer::getUnZipFileList(archiveFile(library.archive("set.osz", entries)), false);
+}
+
+}  // namespace
+
+TEST(SetReading, SelectsTheSmallestIdInByteOrder) {
+    const support::Library library;
+    const MusicInfo set = readArchive(library, {{"b.osu", Osu{.version = "Hard", .beatmapId = "99"}.text()},
+                                                {"a.osu", Osu{.version = "Easy", .beatmapId = "100"}.text()},
+                                                {"song.mp3", "audio"}});
+    EXPECT_EQ(set.status, STATUS_PLAYABLE);
+    EXPECT_EQ(set.setID, "1000");
+    EXPECT_EQ(set.beatmapID, "100");
+    EXPECT_EQ(set.arrFile.map(), (std::map<std::string, std::string>{{"100", "a.osu"}, {"99", "b.osu"}}));
+    EXPECT_EQ(set.meta("99", "Metadata", "Version"), "Hard");
+    EXPECT_EQ(set.title, "Neon Tide");
+    EXPECT_EQ(set.artist, "Tamvelo");
+    EXPECT_EQ(set.creator, "mapper");
+}
+
+TEST(SetReading, UnsubmittedBeatmapsGetIdsOfTheirOwn) {
+    const support::Library library;
+    const MusicInfo set =
+        readArchive(library, {{"._a.osu", "\0\x05\x16\x07 resource fork"},
+                              {"a.osu", Osu{.version = "Easy", .setId = "-1", .beatmapId = "-1"}.text()},
+                              {"b.osu", Osu{.version = "Hard", .setId = "-1", .beatmapId = "0"}.text()},
+                              {"c.osu", Osu{.title = "Other", .version = "Hard", .setId = "", .beatmapId = ""}.text()},
+                              {"d.osu", Osu{.version = "Hard", .setId = "0", .beatmapId = "0"}.text()}});
+    // The resource fork reads as a beatmap of no name, but the first readable file names the set.
+    EXPECT_EQ(set.setID, "A_Neon Tide");
+    EXPECT_EQ(set.arrFile.size(), 4u);
+    EXPECT_EQ(set.arrFile.get("A_Neon Tide_Easy"), "a.osu");
+    EXPECT_EQ(set.arrFile.get("A_Neon Tide_Hard"), "d.osu");
+    EXPECT_EQ(set.arrFile.get("A_Other_Hard"), "c.osu");
+    EXPECT_EQ(set.arrFile.get("A__"), "._a.osu");
+}
+
+TEST(SetReading, TheNamedSongAndPictureWin) {
+    const support::Library library;
+    const std::string picture = support::pictureBytes();
+    const MusicInfo set = readArchive(
+        library, {{"Set/map.osu", Osu{.audio = "Audio\\Song.MP3", .background = "BG.JPG"}.text()},
+                  {"Set/hard.osu", Osu{.beatmapId = "3000", .audio = "song.ogg", .background = "nothing.png"}.text()},
+                  {"Set/audio/song.mp3", "the song"},
+                  {"Set/song.ogg", "the hard one's song"},
+                  {"Set/bg.jpg", picture},
+                  {"Set/cover.png", picture},
+                  {"Set/hit.wav", "click"},
+                  {"Set/z-normal-hitclap.mp3", "a hit sound, listed last"},
+                  {"Set/photo.jpeg", picture},
+                  {"ab", "x"}});
+    EXPECT_EQ(set.beatmapID, "2000");
+    EXPECT_EQ(set.prefix, "Set/");
+    EXPECT_EQ(set.mp3, "Set/audio/song.mp3");
+    EXPECT_EQ(set.musicExt, "mp3");
+    EXPECT_EQ(set.background, "Set/bg.jpg");
+
+    // Another difficulty chosen later names its own song; a picture that is not there leaves the set's.
+    MusicInfo hard = set;
+    hard.beatmapID = "3000";
+    const SetFiles files(hard.fileInfo);
+    EXPECT_EQ(files.songOf(hard), "Set/song.ogg");
+    EXPECT_EQ(files.backgroundOf(hard), "Set/bg.jpg");
+}
+
+TEST(SetReading, NamesThatMatchNothingFallBack) {
+    const support::Library library;
+    const MusicInfo set = readArchive(library, {{"map.osu", Osu{.audio = "../../etc/passwd", .background = ""}.text()},
+                                                {"first.mp3", "one"},
+                                                {"second.mp3", "two"},
+                                                {"cover.png", support::pictureBytes()}});
+    EXPECT_EQ(set.mp3, "second.mp3");
+    EXPECT_EQ(set.background, "cover.png");
+    EXPECT_EQ(set.prefix, "");
+}
+
+TEST(SetReading, FolderSetsReadTheirTopFiles) {
+    const support::Library library;
+    const std::string path = library.folder(
+        "Folder Set", {{"map.osu", Osu{.audio = "../outside.mp3"}.text()}, {"SONG.MP3", "audio"}, {"sub/x.osu", "x"}});
+    support::writeFile(library.songs() + "outside.mp3", "not of this set");
+    FileInfoStruct file{.zipFilePath = library.songs(),
+                        .zipFileName = "Folder Set",
+                        .fullnamepath = path,
+                        .fileType = SetFileType::Folder};
+    const MusicInfo set = FolderParsingLayer::getUnZipFileList(file, true);
+    EXPECT_EQ(set.arrFile.size(), 1u);
+    EXPECT_EQ(set.mp3, "SONG.MP3");
+    EXPECT_EQ(set.musicExt, "mp3");
+    EXPECT_EQ(SetFiles(set.fileInfo).read("../outside.mp3"), "");
+}
+
+TEST(SetReading, AnArchiveWithoutEntriesIsUnreadableUnlessItIsDownloading) {
+    const support::Library library;
+    support::writeFile(library.songs() + "partial.osz", "PK\x03\x04 cut off");
+    const FileInfoStruct file = archiveFile(library.songs() + "partial.osz");
+
+    MusicInfo set = FolderParsingLayer::getUnZipFileList(file, false);
+    EXPECT_EQ(set.status, STATUS_UNREADABLE);
+    EXPECT_EQ(set.setID, "partial.osz");
+
+    __downloadMusicList["http://x/partial"].fileInfo.zipFileName = "partial.osz";
+    set = FolderParsingLayer::getUnZipFileList(file, false);
+    EXPECT_EQ(set.status, STATUS_INCOMPLETE);
+}
+
+TEST(SetReading, ASetWithoutBeatmapsStaysPlainButPlayable) {
+    const support::Library library;
+    const MusicInfo set = readArchive(library, {{"song.mp3", "audio"}});
+    EXPECT_EQ(set.status, STATUS_PLAYABLE);
+    EXPECT_TRUE(set.arrFile.empty());
+    EXPECT_EQ(set.beatmapID, "");
+    EXPECT_EQ(set.title, "");
+    EXPECT_EQ(set.setID, "");
+}
