@@ -1,0 +1,292 @@
+// The data hub: stored settings, the start-up answers, the music and play clock, and the score caches.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/AppConfig.h"
+#include "app/Globals.h"
+#include "common/CacheFiles.h"
+#include "common/Common.h"
+#include "engine/audio/Audio.h"
+#include "engine/files/Store.h"
+#include "library/DataFunc.h"
+#include "library/FolderParsingLayer.h"
+#include "support/base/ScriptedServer.h"
+#include "support/base/Song.h"
+#include "support/engine/Driver.h"
+#include "support/library/Beatmaps.h"
+
+namespace {
+
+using support::Osu;
+
+struct Hub : DataFuncDelegate {
+    void initMainView() override { ++mainViews; }
+    void updateNote(float seconds) override { noteTime += seconds; }
+    void reloadMusicList() override { ++songsStarted; }
+    int mainViews = 0, songsStarted = 0;
+    double noteTime = 0;
+};
+
+class DataHub : public testing::Test {
+protected:
+    DataFunc* makeHub() {
+        DataFunc* hub = DataFunc::create();
+        hub->delegate = &delegate;
+        driver.show(hub);
+        return hub;
+    }
+
+    /// A folder set with a song of that many seconds.
+    MusicInfo songSet(const std::string& name, double seconds) {
+        const std::string path = folders.folder(name, {{"map.osu", Osu{.setId = name}.text()},
+                                                       {"song.mp3", support::silentSong(seconds)}});
+        return FolderParsingLayer::getUnZipFileList({.zipFilePath = folders.songs(), .zipFileName = name,
+                                                     .fullnamepath = path, .fileType = SetFileType::Folder},
+                                                    true);
+    }
+
+    support::Driver driver;
+    support::Library folders;
+    Hub delegate;
+};
+
+}  // namespace
+
+TEST_F(DataHub, StoredSettingsKeepToTheirRanges) {
+    const struct {
+        const char* key;
+        int stored;
+        std::function<double()> field;
+        double expected;
+    } cases[] = {
+        {"GAME_NOTE_SPEED", 0, [] { return __gameInfo.speed; }, 2},
+        {"GAME_NOTE_SPEED", 10, [] { return __gameInfo.speed; }, 2},
+        {"GAME_NOTE_SPEED", -1, [] { return __gameInfo.speed; }, 2},
+        {"GAME_NOTE_SPEED", 9, [] { return __gameInfo.speed; }, 9},
+        {"GAME_NOTE_LINE", 3, [] { return __gameInfo.line; }, 4},
+        {"GAME_NOTE_LINE", 8, [] { return __gameInfo.line; }, 4},
+        {"GAME_NOTE_LINE", 7, [] { return __gameInfo.line; }, 7},
+        {"GAME_NOTE_DIFFICULTY", 0, [] { return __gameInfo.style.difficulty; }, 3.5},
+        {"GAME_NOTE_DIFFICULTY", 1, [] { return __gameInfo.style.difficulty; }, 0.01f},
+        {"GAME_NOTE_DIFFICULTY", 2, [] { return __gameInfo.style.difficulty; }, 0.02f},
+        {"GAME_NOTE_DIFFICULTY", 500, [] { return __gameInfo.style.difficulty; }, 5.0},
+        {"GAME_NOTE_DIFFICULTY", 501, [] { return __gameInfo.style.difficulty; }, 3.5},
+        {"GAME_SYNC", -3, [] { return __gameInfo.syncTime; }, -0.3f},
+        {"GAME_NOTE_HIDDEN_MODE", 3, [] { return __gameInfo.hiddenMode; }, 0},
+        {"GAME_NOTE_PLAY_TIME", 2, [] { return __gameInfo.playTime; }, 2},
+        {"MUSIC_SORT_TYPE", 11, [] { return __musicPlayer.sortType; }, 0},
+        {"MUSIC_SORT_TYPE", 10, [] { return __musicPlayer.sortType; }, 10},
+        {"MUSIC_LIST_TYPE", 0, [] { return __settingInfo.musicListType; }, 0},
+        {"MUSIC_LIST_TYPE", -1, [] { return __settingInfo.musicListType; }, 1},
+        {"ACCURACY", 4, [] { return __settingInfo.accuracy; }, 1},
+        {"ACCURACY", 0, [] { return __settingInfo.accuracy; }, 0},
+        {"DOWNLOAD_LTE", 0, [] { return __settingInfo.downloadLte; }, 2},
+        {"VIBRATION", -5, [] { return __settingInfo.vibration; }, -5},
+        {"PLAY_VIEW_SIZE", 0, [] { return __settingInfo.playViewSize; }, 1},
+    };
+    engine::store::setInt("INSTALL_FIRST_RUN", 1);
+    for (const auto& c : cases) {
+        engine::store::setInt(c.key, c.stored);
+        makeHub()->removeFromParent();
+        EXPECT_EQ(c.field(), c.expected) << c.key << " " << c.stored;
+    }
+    EXPECT_FALSE(__settingInfo.isFirstRun);
+    EXPECT_EQ(__settingInfo.theme, "pink");
+    EXPECT_EQ(__arrIcon.at(0).at(0), "easy.png");
+    EXPECT_EQ(__arrIcon.at(3).at(4), "expert-m.png");
+}
+
+TEST_F(DataHub, TheFirstRunStoresItsChoicesAndEmptiesTheTemporaryFolder) {
+    for (const char* file : {"musicList.json", "userMusicScore.json", "musicDownload.json", "1234.jpg"}) {
+        support::writeFile(folders.documents() + "tmp/" + file, "kept?");
+    }
+    appConfig().firstRunSync = 0;
+    makeHub();
+
+    EXPECT_TRUE(__settingInfo.isFirstRun);
+    EXPECT_TRUE(__settingInfo.isTempRemoved);
+    EXPECT_EQ(engine::store::getInt("INSTALL_FIRST_RUN"), 1);
+    EXPECT_EQ(engine::store::getInt("DOWNLOAD_LTE"), 1);
+    EXPECT_EQ(engine::store::getInt("GAME_SYNC"), 0);
+    EXPECT_EQ(__gameInfo.syncTime, 0);
+    for (const char* key : {"VIBRATION", "PUSH", "BACKGROUND", "ACCURACY", "MUSIC_LIST_TYPE", "GRAPHIC_QUALITY",
+                            "PLAY_VIEW_SIZE"}) {
+        EXPECT_EQ(engine::store::getInt(key), 1) << key;
+    }
+    // Best scores and the download queue cannot be made again.
+    EXPECT_TRUE(std::filesystem::exists(folders.documents() + "tmp/userMusicScore.json"));
+    EXPECT_TRUE(std::filesystem::exists(folders.documents() + "tmp/musicDownload.json"));
+    EXPECT_FALSE(std::filesystem::exists(folders.documents() + "tmp/musicList.json"));
+    EXPECT_FALSE(std::filesystem::exists(folders.documents() + "tmp/1234.jpg"));
+}
+
+TEST_F(DataHub, APhoneStartsWithItsAudioDelay) {
+    appConfig().firstRunSync = -0.2f;
+    makeHub();
+    EXPECT_EQ(engine::store::getInt("GAME_SYNC"), -2);
+    EXPECT_FLOAT_EQ(__gameInfo.syncTime, -0.2f);
+}
+
+TEST_F(DataHub, StartUpAnswersSetTheSongsFolderAndTheScreen) {
+    DataFunc* hub = makeHub();
+    const engine::Dictionary device = {{"callname", "getDeviceInfo"}, {"sdcard", "/storage"}, {"deviceID", "d1"}};
+    hub->returnCallFuncDeviceInfo(&device);
+    EXPECT_EQ(__settingInfo.songsFolder, "/storage/Tamvelo/songs/");
+    EXPECT_EQ(Common::loadStringData("SDCARD_PATH"), "/storage/Tamvelo/songs/");
+    EXPECT_EQ(__userInfo->deviceID, "d1");
+
+    const engine::Dictionary banner = {{"callname", "ADMOB_createBanner"}, {"screenWidth", "1280"},
+                                       {"screenHeight", "720"}, {"bannerWidth", "1280"}, {"bannerHeight", "100"}};
+    hub->returnCallFuncAdmob(&banner);
+    EXPECT_FLOAT_EQ(__gameInfo.screenSize.width, 1280 * 640 / 720.f);
+    EXPECT_FLOAT_EQ(__gameInfo.screenSize.height, 640);
+    EXPECT_FLOAT_EQ(__gameInfo.bannerSize.height, 100 * 640 / 720.f);
+
+    const engine::Dictionary heightless = {{"callname", "ADMOB_createBanner"}, {"screenWidth", "1280"}};
+    hub->returnCallFuncAdmob(&heightless);
+    hub->returnCallFuncAdmob(nullptr);
+    EXPECT_FLOAT_EQ(__gameInfo.screenSize.height, 640);
+    EXPECT_TRUE(std::isfinite(__gameInfo.bannerSize.width));
+    EXPECT_EQ(delegate.mainViews, 3);
+
+    const engine::Dictionary network = {{"callname", "getNetwork"}, {"status", "2"}};
+    hub->returnCallFuncNetwork(&network);
+    EXPECT_EQ(__settingInfo.networkStatus, NETWORK_MOBILE);
+    const engine::Dictionary statusless = {{"callname", "getNetwork"}};
+    hub->returnCallFuncNetwork(&statusless);
+    EXPECT_EQ(__settingInfo.networkStatus, NETWORK_NONE);
+}
+
+TEST_F(DataHub, ThePlayClockHoldsTheSongThenCountsInDoublePrecision) {
+    DataFunc* hub = makeHub();
+    const MusicInfo set = songSet("play", 200);
+    __musicPlayer.musicList = {set, songSet("other", 1)};
+    __gameInfo.currentView = VIEW_GAME;
+    __gameInfo.playTime = PLAY_TIME_90;
+
+    hub->setBackgroundInfo(set, false, 0, 0);
+    ASSERT_EQ(__musicPlayer.musicState, MusicState::Started);
+    driver.step();
+    hub->updateBackgroundMusic(0.01f);
+    EXPECT_EQ(__musicPlayer.musicState, MusicState::Started) << "the clock waits for the play to start";
+
+    __gameInfo.playState = PlayState::Playing;
+    hub->updateBackgroundMusic(0.01f);
+    EXPECT_EQ(__musicPlayer.musicState, MusicState::WaitingToResume);
+    EXPECT_FLOAT_EQ(__musicPlayer.duration, 90);
+    EXPECT_FALSE(engine::audio::isMusicPlaying());
+    hub->updateBackgroundMusic(0.01f);
+    EXPECT_EQ(delegate.noteTime, 0);
+
+    engine::audio::resumeMusic();
+    driver.step();
+    hub->updateBackgroundMusic(0.01f);
+    ASSERT_EQ(__musicPlayer.musicState, MusicState::Playing);
+    const double start = __musicPlayer.musicTime - 0.01f;
+    for (int tick = 1; tick < 30000; ++tick) hub->updateBackgroundMusic(0.01f);
+    EXPECT_NEAR(__musicPlayer.musicTime, start + 30000 * double{0.01f}, 1e-3);
+    EXPECT_NEAR(delegate.noteTime, 30000 * double{0.01f}, 1e-6);
+
+    __gameInfo.playState = PlayState::Paused;
+    const float paused = __musicPlayer.musicTime;
+    hub->updateBackgroundMusic(0.01f);
+    EXPECT_EQ(__musicPlayer.musicTime, paused);
+}
+
+TEST_F(DataHub, AnEndedMenuSongRepeatsOnTheDifficultyListAndMovesOnInTheList) {
+    DataFunc* hub = makeHub();
+    const MusicInfo set = songSet("short", 1);
+    __musicPlayer.musicList = {set, set};
+    __musicPlayer.musicInfo = set;
+    __gameInfo.syncTime = -0.2f;
+    __gameInfo.currentView = VIEW_SUB_MUSIC_LIST;
+
+    hub->setBackgroundInfo(set, false, 0, 0);
+    driver.step();
+    EXPECT_EQ(delegate.songsStarted, 1);
+    hub->updateBackgroundMusic(0.01f);
+    ASSERT_EQ(__musicPlayer.musicState, MusicState::Playing);
+    const float duration = __musicPlayer.duration;
+    ASSERT_GT(duration, 0.9f);
+    while (__musicPlayer.musicTime < duration + 0.18f) hub->updateBackgroundMusic(0.01f);
+    EXPECT_EQ(delegate.songsStarted, 1);
+    for (int tick = 0; tick < 5; ++tick) hub->updateBackgroundMusic(0.01f);
+    EXPECT_EQ(delegate.songsStarted, 2);
+    EXPECT_LT(__musicPlayer.musicTime, 0.1f);
+}
+
+TEST_F(DataHub, AnArchivedSongIsExtractedOrNothingPlays) {
+    DataFunc* hub = makeHub();
+    const std::string song = support::silentSong(2);
+    folders.archive("set.osz", {{"map.osu", Osu{}.text()}, {"song.mp3", song}});
+    MusicInfo set = FolderParsingLayer::getUnZipFileList(
+        {.zipFilePath = folders.songs(), .zipFileName = "set.osz", .fullnamepath = folders.songs() + "set.osz"}, false);
+    const std::string first = folders.documents() + "tmp/tmp.1.mp3";
+    const std::string second = folders.documents() + "tmp/tmp.2.mp3";
+
+    hub->playBackgroundMusic(set);
+    hub->playBackgroundMusic(set);
+    EXPECT_EQ(support::readFile(first), song);
+    EXPECT_EQ(support::readFile(second), song);
+    EXPECT_EQ(__musicPlayer.tmpMusicIndex, 2);
+
+    // The archive has lost its song: the older copy belongs to another set and must not play.
+    support::writeFile(first, "another set's song");
+    folders.archive("set.osz", {{"map.osu", Osu{}.text()}});
+    __musicPlayer.musicState = MusicState::Chosen;
+    hub->playBackgroundMusic(set);
+    driver.step();
+    EXPECT_EQ(__musicPlayer.musicState, MusicState::Chosen);
+    EXPECT_FALSE(engine::audio::willPlayMusic());
+    EXPECT_EQ(support::readFile(first), "another set's song");
+}
+
+TEST_F(DataHub, RankingAnswersFillTheCacheAndFailuresClearTheMark) {
+    support::ScriptedServer server;
+    __settingInfo.serverStatus.api_url_real = server.url();
+    DataFunc* hub = makeHub();
+    Json::Value& rankings = __userInfo->musicRank;
+    const auto mark = [&](const char* set, const char* beatmap) { rankings[set][beatmap]["status"] = 1; };
+    MusicInfo set = FolderParsingLayer::initMusicInfoStruct();
+    set.setID = "7";
+    set.beatmapID = "70";
+
+    server.on("/report.html", {.status = 500});
+    mark("7", "70");
+    hub->requestMusicScoreRank(set);
+    ASSERT_TRUE(driver.waitUntil([&] { return rankings["7"]["70"]["status"] == 0; }));
+
+    const auto answer = [&](const std::string& list) {
+        server.on("/report.html", {.body = R"({"responseCode":"SUCCESS","data":[{"id":"requestMusicScore",)"
+                                           R"("setID":"7","beatmapID":"70","list":)" +
+                                           list + "}]}"});
+        mark("7", "70");
+        hub->requestMusicScoreRank(set);
+        EXPECT_TRUE(driver.waitUntil([&] { return rankings["7"]["70"]["status"] == 0; }));
+    };
+    answer(R"([{"user_name":"a","score":10}])");
+    EXPECT_EQ(rankings["7"]["70"]["list"].size(), 1u);
+    EXPECT_GT(rankings["7"]["70"]["time"].asInt(), 0);
+    answer("[]");
+    EXPECT_EQ(rankings["7"]["70"]["list"][0]["score"], 10) << "an empty answer keeps the ranking";
+    EXPECT_TRUE(std::filesystem::exists(jsonCachePath(kRankingFile)));
+}
+
+TEST_F(DataHub, BestScoresOfEverySetArriveTogether) {
+    support::ScriptedServer server;
+    __settingInfo.serverStatus.api_url_real = server.url();
+    DataFunc* hub = makeHub();
+    __userInfo->user_idx = 42;
+    server.on("/report.html", {.body = R"({"responseCode":"SUCCESS","data":[{"id":"requestMusicScore","list":[)"
+                                       R"({"setID":"1","beatmapID":"10","score":5},{"score":6}]}]})"});
+    hub->requestUserMusicScoreAll();
+    ASSERT_TRUE(driver.waitUntil([&] { return __userInfo->userMusicScore.isMember("42"); }));
+
+    const Json::Value& mine = __userInfo->userMusicScore["42"];
+    EXPECT_EQ(mine["1"]["10"]["score"], 5);
+    EXPECT_EQ(mine[""][""]["score"], 6);
+    EXPECT_EQ(__userInfo->musicRank["1"]["10"]["list"].size(), 1u);
+    EXPECT_FALSE(__userInfo->musicRank.isMember(""));
+    EXPECT_TRUE(std::filesystem::exists(jsonCachePath(kBestScoreFile)));
+}

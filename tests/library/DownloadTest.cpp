@@ -1,0 +1,239 @@
+// Archive downloads: the transfer itself, the download queue of the data hub, and the download page.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/Globals.h"
+#include "common/Common.h"
+#include "common/CommonFunc.h"
+#include "engine/files/Store.h"
+#include "engine/net/Bridge.h"
+#include "library/DataFunc.h"
+#include "library/FolderParsingLayer.h"
+#include "library/MusicDownloadLayer.h"
+#include "library/QNAssetsManager.h"
+#include "support/base/ScriptedServer.h"
+#include "support/engine/Driver.h"
+#include "support/library/Beatmaps.h"
+
+namespace {
+
+using support::Osu;
+using support::ScriptedServer;
+
+struct Reports : QNAssetsManagerDelegateProtocol {
+    void onError(QNAssetsManager*, QNAssetsManager::ErrorCode code) override { errors.push_back(static_cast<int>(code)); }
+    void onSuccess(QNAssetsManager*) override { ++successes; }
+    std::vector<int> errors;
+    int successes = 0;
+};
+
+struct PageHub : MusicDownloadLayerDelegate {
+    void requestMusicList(bool rescan) override { rescans.push_back(rescan); }
+    void musicDownloadStatusChange() override { ++changes; }
+    std::vector<bool> rescans;
+    int changes = 0;
+};
+
+class Download : public testing::Test {
+protected:
+    Download() {
+        engine::bridge::setHost([this](const std::string& message) { sent.push_back(engine::bridge::parse(message)); });
+    }
+
+    std::string archiveBytes(const std::string& setId = "77") const {
+        return support::zipBytes({{"map.osu", Osu{.setId = setId}.text()}, {"song.mp3", "a"}});
+    }
+
+    /// Runs one manager to its report.
+    Reports fetch(const std::string& url, const std::string& folder, const std::string& name = "set.osz") {
+        Reports reports;
+        QNAssetsManager manager(url, folder, name);
+        manager.setDelegate(&reports);
+        manager.update();
+        EXPECT_TRUE(driver.waitUntil([&] { return reports.successes + reports.errors.size() > 0; }));
+        return reports;
+    }
+
+    /// The page asks for a download.
+    static void ask(MusicDownloadLayer* page, const std::string& url, const std::string& callback = "") {
+        const engine::Dictionary message = {{"callname", "showWebView"}, {"result", "request"}, {"status", "download"},
+                                            {"url", url},                {"callback", callback}};
+        page->returnCallFunc(&message);
+    }
+
+    const engine::bridge::Message* lastSent(const std::string& call) const {
+        for (auto message = sent.rbegin(); message != sent.rend(); ++message) {
+            const engine::Dictionary* params = message->params.asDictionary();
+            if (params && params->getString("callname") == call) return &*message;
+        }
+        return nullptr;
+    }
+
+    support::Driver driver;
+    support::Library folders;
+    ScriptedServer web;
+    std::vector<engine::bridge::Message> sent;
+};
+
+}  // namespace
+
+TEST_F(Download, OnlyAWholeAnswerBecomesTheArchive) {
+    const std::string good = archiveBytes();
+    web.on("/good.osz", {.body = good});
+    web.on("/cut.osz", {.body = good, .cutAfterBytes = 100});
+    web.on("/teapot.osz", {.status = 418, .body = "<html>no</html>"});
+
+    Reports reports = fetch(web.url("/good.osz"), folders.songs() + "new/folder");
+    EXPECT_EQ(reports.successes, 1);
+    EXPECT_EQ(support::readFile(folders.songs() + "new/folder/set.osz"), good);
+    EXPECT_FALSE(std::filesystem::exists(folders.songs() + "new/folder/set.osz.part"));
+
+    const struct {
+        std::string url;
+        int error;
+    } failures[] = {{web.url("/cut.osz"), 1}, {web.url("/teapot.osz"), 1}, {web.url("/missing"), 1},
+                    {support::refusedUrl("/x.osz"), 1}};
+    for (const auto& failure : failures) {
+        reports = fetch(failure.url, folders.songs() + "new/folder");
+        EXPECT_EQ(reports.errors, std::vector<int>{failure.error}) << failure.url;
+        EXPECT_EQ(reports.successes, 0);
+        EXPECT_EQ(support::readFile(folders.songs() + "new/folder/set.osz"), good) << "the earlier archive stays";
+        EXPECT_FALSE(std::filesystem::exists(folders.songs() + "new/folder/set.osz.part"));
+    }
+
+    EXPECT_EQ(fetch(web.url("/good.osz"), folders.songs(), "../escape.osz").errors, std::vector<int>{0});
+    EXPECT_FALSE(std::filesystem::exists(folders.documents() + "escape.osz"));
+}
+
+TEST_F(Download, ProgressAndCancelFollowTheTransfer) {
+    web.on("/slow.osz", {.body = std::string(1024, 'x'), .holdAfterBytes = 512});
+    Reports reports;
+    QNAssetsManager manager(web.url("/slow.osz"), folders.songs(), "slow.osz");
+    manager.setDelegate(&reports);
+    manager.update();
+    manager.update();
+    ASSERT_TRUE(driver.waitUntil([&] { return manager.percent == 50; }));
+    EXPECT_TRUE(manager.isRunning());
+
+    manager.cancelFlag = true;
+    driver.run(0.3);
+    EXPECT_TRUE(reports.errors.empty()) << "the transfer runs to its end first";
+    web.release();
+    ASSERT_TRUE(driver.waitUntil([&] { return !reports.errors.empty(); }));
+    EXPECT_EQ(reports.errors, std::vector<int>{4});
+    EXPECT_FALSE(std::filesystem::exists(folders.songs() + "slow.osz"));
+    EXPECT_FALSE(std::filesystem::exists(folders.songs() + "slow.osz.part"));
+}
+
+TEST_F(Download, AManagerThatGoesTakesItsTransferAlong) {
+    web.on("/slow.osz", {.body = std::string(1024, 'x'), .holdAfterBytes = 512});
+    Reports reports;
+    {
+        QNAssetsManager manager(web.url("/slow.osz"), folders.songs(), "slow.osz");
+        manager.setDelegate(&reports);
+        manager.update();
+        ASSERT_TRUE(driver.waitUntil([&] { return manager.percent == 50; }));
+    }
+    driver.run(0.3);
+    EXPECT_TRUE(reports.errors.empty());
+    EXPECT_EQ(reports.successes, 0);
+    EXPECT_FALSE(std::filesystem::exists(folders.songs() + "slow.osz.part"));
+}
+
+TEST_F(Download, TheQueueFetchesWhatThePageAsksForOnce) {
+    web.on("/a.osz", {.body = archiveBytes("1")});
+    web.on("/b.osz", {.body = archiveBytes("2")});
+    web.on("/gone.osz", {.status = 404});
+    DataFunc* hub = DataFunc::create();
+    driver.show(hub);
+    hub->returnCallFuncAdmob(nullptr);  // Starts the download tick.
+    __settingInfo.songsFolder = folders.songs();
+    PageHub pageHub;
+    MusicDownloadLayer* page = MusicDownloadLayer::create();
+    page->delegate = &pageHub;
+    driver.show(page);
+
+    for (const char* path : {"/a.osz", "/b.osz", "/gone.osz"}) ask(page, web.url(path));
+    EXPECT_EQ(__downloadMusicList.size(), 3u);
+    EXPECT_EQ(pageHub.rescans, (std::vector<bool>{true, true}));
+    EXPECT_EQ(pageHub.changes, 3);
+
+    // Mobile data waits while the player refuses it.
+    __settingInfo.networkStatus = NETWORK_MOBILE;
+    __settingInfo.downloadLte = LTE_REFUSED;
+    driver.run(0.5);
+    EXPECT_TRUE(__settingInfo.assetsManagerList.empty());
+    __settingInfo.downloadLte = LTE_ALLOWED;
+    driver.run(0.25);
+    EXPECT_EQ(__settingInfo.assetsManagerList.size(), 3u);
+    for (const auto& [url, entry] : __downloadMusicList) EXPECT_EQ(entry.status, STATUS_DOWNLOADING) << url;
+
+    ASSERT_TRUE(driver.waitUntil([&] { return __downloadMusicList.empty(); }));
+    const std::vector<MusicInfo> rows = support::localRows(__musicPlayer.musicList);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const MusicInfo& row : rows) {
+        EXPECT_EQ(row.status, STATUS_PLAYABLE);
+        EXPECT_EQ(row.fileInfo.folderType, FolderType::Songs);
+        EXPECT_EQ(row.fileInfo.zipFileName.size(), 44u);
+    }
+
+    // The same archive again replaces its row.
+    ask(page, web.url("/a.osz"));
+    ASSERT_TRUE(driver.waitUntil([&] { return __downloadMusicList.empty(); }));
+    EXPECT_EQ(support::localRows(__musicPlayer.musicList).size(), 2u);
+    FolderParsingLayer::flushMusicList();
+    EXPECT_EQ(FolderParsingLayer::loadMusicList().size(), 2u);
+}
+
+TEST_F(Download, ThePageCountsTheDaysDownloads) {
+    DataFunc* hub = DataFunc::create();
+    driver.show(hub);
+    __userInfo->download_limit = 20;
+    PageHub pageHub;
+    MusicDownloadLayer* page = MusicDownloadLayer::create();
+    page->delegate = &pageHub;
+    driver.show(page);
+
+    engine::store::setString("DOWNLOAD_COUNT_LIMIT", R"({"date":"19990101","cnt":5})");
+    EXPECT_EQ(MusicDownloadLayer::getTodayDownloadCnt(), 0);
+    engine::store::setString("DOWNLOAD_COUNT_LIMIT", "not json");
+    EXPECT_EQ(MusicDownloadLayer::getTodayDownloadCnt(), 0);
+
+    page->showWebView();
+    const auto* told = lastSent("returnDownloadCnt");
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->params.asDictionary()->getString("downloadLimit"), "20");
+    EXPECT_EQ(told->params.asDictionary()->getString("downloadCnt"), "0");
+
+    // A message without an address still counts, and asks for nothing else.
+    ask(page, "");
+    EXPECT_EQ(MusicDownloadLayer::getTodayDownloadCnt(), 1);
+    const Json::Value stored = CommonFunc::stringToJson(engine::store::getString("DOWNLOAD_COUNT_LIMIT"));
+    EXPECT_EQ(stored["date"], Common::getToday());
+    EXPECT_TRUE(__downloadMusicList.empty());
+
+    // One row alone asks for no rescan; the page closes when it asks to.
+    ask(page, "http://example.test/one.osz", "close");
+    EXPECT_TRUE(pageHub.rescans.empty());
+    EXPECT_EQ(page->getParent(), nullptr);
+    EXPECT_NE(lastSent("closeWebView"), nullptr);
+
+    JNIEnv env;
+    EXPECT_EQ(Java_com_morvex4_common_WebViewX_requestDownloadCnt(&env), (jobjectArray{"20", "2"}));
+    std::string seen;
+    std::thread platform([&] { seen = Java_com_morvex4_common_WebViewX_requestDownloadCnt(&env)[1]; });
+    platform.join();
+    EXPECT_EQ(seen, "2");
+}
+
+TEST(DownloadName, TheWholeAddressNamesTheArchive) {
+    const std::string a = MusicDownloadLayer::archiveName("https://beatmaps.example.test/d/1234567/download");
+    const std::string b = MusicDownloadLayer::archiveName("https://beatmaps.example.test/d/1234567/download?n=1");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a, MusicDownloadLayer::archiveName("https://beatmaps.example.test/d/1234567/download"));
+    EXPECT_EQ(a.size(), 44u);
+    EXPECT_TRUE(a.ends_with(".osz"));
+    EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), 40u);
+    EXPECT_EQ(MusicDownloadLayer::archiveName("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d.osz");
+}
