@@ -39,10 +39,12 @@ protected:
 
     /// A folder set with a song of that many seconds.
     MusicInfo songSet(const std::string& name, double seconds) {
-        const std::string path = folders.folder(name, {{"map.osu", Osu{.setId = name}.text()},
-                                                       {"song.mp3", support::silentSong(seconds)}});
-        return FolderParsingLayer::getUnZipFileList({.zipFilePath = folders.songs(), .zipFileName = name,
-                                                     .fullnamepath = path, .fileType = SetFileType::Folder},
+        const std::string path =
+            folders.folder(name, {{"map.osu", Osu{.setId = name}.text()}, {"song.mp3", support::silentSong(seconds)}});
+        return FolderParsingLayer::getUnZipFileList({.zipFilePath = folders.songs(),
+                                                     .zipFileName = name,
+                                                     .fullnamepath = path,
+                                                     .fileType = SetFileType::Folder},
                                                     true);
     }
 
@@ -110,8 +112,8 @@ TEST_F(DataHub, TheFirstRunStoresItsChoicesAndEmptiesTheTemporaryFolder) {
     EXPECT_EQ(engine::store::getInt("DOWNLOAD_LTE"), 1);
     EXPECT_EQ(engine::store::getInt("GAME_SYNC"), 0);
     EXPECT_EQ(__gameInfo.syncTime, 0);
-    for (const char* key : {"VIBRATION", "PUSH", "BACKGROUND", "ACCURACY", "MUSIC_LIST_TYPE", "GRAPHIC_QUALITY",
-                            "PLAY_VIEW_SIZE"}) {
+    for (const char* key :
+         {"VIBRATION", "PUSH", "BACKGROUND", "ACCURACY", "MUSIC_LIST_TYPE", "GRAPHIC_QUALITY", "PLAY_VIEW_SIZE"}) {
         EXPECT_EQ(engine::store::getInt(key), 1) << key;
     }
     // Best scores and the download queue cannot be made again.
@@ -136,8 +138,11 @@ TEST_F(DataHub, StartUpAnswersSetTheSongsFolderAndTheScreen) {
     EXPECT_EQ(Common::loadStringData("SDCARD_PATH"), "/storage/Tamvelo/songs/");
     EXPECT_EQ(__userInfo->deviceID, "d1");
 
-    const engine::Dictionary banner = {{"callname", "ADMOB_createBanner"}, {"screenWidth", "1280"},
-                                       {"screenHeight", "720"}, {"bannerWidth", "1280"}, {"bannerHeight", "100"}};
+    const engine::Dictionary banner = {{"callname", "ADMOB_createBanner"},
+                                       {"screenWidth", "1280"},
+                                       {"screenHeight", "720"},
+                                       {"bannerWidth", "1280"},
+                                       {"bannerHeight", "100"}};
     hub->returnCallFuncAdmob(&banner);
     EXPECT_FLOAT_EQ(__gameInfo.screenSize.width, 1280 * 640 / 720.f);
     EXPECT_FLOAT_EQ(__gameInfo.screenSize.height, 640);

@@ -22,7 +22,9 @@ using support::Osu;
 using support::ScriptedServer;
 
 struct Reports : QNAssetsManagerDelegateProtocol {
-    void onError(QNAssetsManager*, QNAssetsManager::ErrorCode code) override { errors.push_back(static_cast<int>(code)); }
+    void onError(QNAssetsManager*, QNAssetsManager::ErrorCode code) override {
+        errors.push_back(static_cast<int>(code));
+    }
     void onSuccess(QNAssetsManager*) override { ++successes; }
     std::vector<int> errors;
     int successes = 0;
@@ -57,8 +59,11 @@ protected:
 
     /// The page asks for a download.
     static void ask(MusicDownloadLayer* page, const std::string& url, const std::string& callback = "") {
-        const engine::Dictionary message = {{"callname", "showWebView"}, {"result", "request"}, {"status", "download"},
-                                            {"url", url},                {"callback", callback}};
+        const engine::Dictionary message = {{"callname", "showWebView"},
+                                            {"result", "request"},
+                                            {"status", "download"},
+                                            {"url", url},
+                                            {"callback", callback}};
         page->returnCallFunc(&message);
     }
 
@@ -92,7 +97,9 @@ TEST_F(Download, OnlyAWholeAnswerBecomesTheArchive) {
     const struct {
         std::string url;
         int error;
-    } failures[] = {{web.url("/cut.osz"), 1}, {web.url("/teapot.osz"), 1}, {web.url("/missing"), 1},
+    } failures[] = {{web.url("/cut.osz"), 1},
+                    {web.url("/teapot.osz"), 1},
+                    {web.url("/missing"), 1},
                     {support::refusedUrl("/x.osz"), 1}};
     for (const auto& failure : failures) {
         reports = fetch(failure.url, folders.songs() + "new/folder");
@@ -142,9 +149,9 @@ TEST_F(Download, AManagerThatGoesTakesItsTransferAlong) {
 }
 
 TEST_F(Download, TheQueueFetchesWhatThePageAsksForOnce) {
-    web.on("/a.osz", {.body = archiveBytes("1")});
-    web.on("/b.osz", {.body = archiveBytes("2")});
-    web.on("/gone.osz", {.status = 404});
+    web.on("/a.osz", {.body = archiveBytes("1"), .held = true});
+    web.on("/b.osz", {.body = archiveBytes("2"), .held = true});
+    web.on("/gone.osz", {.status = 404, .held = true});
     DataFunc* hub = DataFunc::create();
     driver.show(hub);
     hub->returnCallFuncAdmob(nullptr);  // Starts the download tick.
@@ -168,6 +175,8 @@ TEST_F(Download, TheQueueFetchesWhatThePageAsksForOnce) {
     driver.run(0.25);
     EXPECT_EQ(__settingInfo.assetsManagerList.size(), 3u);
     for (const auto& [url, entry] : __downloadMusicList) EXPECT_EQ(entry.status, STATUS_DOWNLOADING) << url;
+    ASSERT_TRUE(web.waitForRequests(3));
+    web.release();
 
     ASSERT_TRUE(driver.waitUntil([&] { return __downloadMusicList.empty(); }));
     const std::vector<MusicInfo> rows = support::localRows(__musicPlayer.musicList);
@@ -179,7 +188,9 @@ TEST_F(Download, TheQueueFetchesWhatThePageAsksForOnce) {
     }
 
     // The same archive again replaces its row.
+    web.on("/a.osz", {.body = archiveBytes("1")});
     ask(page, web.url("/a.osz"));
+    driver.run(0.25);
     ASSERT_TRUE(driver.waitUntil([&] { return __downloadMusicList.empty(); }));
     EXPECT_EQ(support::localRows(__musicPlayer.musicList).size(), 2u);
     FolderParsingLayer::flushMusicList();

@@ -49,11 +49,14 @@ TEST(SharedBeatmaps, EveryFileScansAndGivesASchedule) {
         const GameSchedule schedule = FolderParsingLayer::getScheduleInfo(row);
         const auto text = texts.find(row.fileInfo.zipFileName);
         const bool objects = std::ranges::any_of(schedule, [](const auto& time) {
-            return std::ranges::any_of(time.second, [](const GameScheduleInfo& line) { return line.section == "HitObjects"; });
+            return std::ranges::any_of(time.second,
+                                       [](const GameScheduleInfo& line) { return line.section == "HitObjects"; });
         });
         if (text == texts.end()) {
             EXPECT_EQ(row.musicExt, "ogg");
-            if (!row.meta("General", "AudioFilename").empty()) EXPECT_EQ(row.mp3, "track.ogg");
+            if (!row.meta("General", "AudioFilename").empty()) {
+                EXPECT_EQ(row.mp3, "track.ogg");
+            }
         } else {
             EXPECT_EQ(objects, hasHitObjects(text->second));
         }
@@ -61,5 +64,6 @@ TEST(SharedBeatmaps, EveryFileScansAndGivesASchedule) {
 
     FolderParsingLayer::saveMusicList(rows);
     FolderParsingLayer::flushMusicList();
-    EXPECT_GT(FolderParsingLayer::loadMusicList().size(), texts.size() / 2);
+    EXPECT_EQ(FolderParsingLayer::loadMusicList().size(),
+              std::ranges::count_if(rows, [](const MusicInfo& row) { return !row.title.empty(); }));
 }

@@ -12,7 +12,9 @@
 namespace {
 
 struct Updates : DownloadManagerDelegateProtocol {
-    void onError(bool, DownloadManager::ErrorCode code) override { events.push_back("error " + std::to_string(static_cast<int>(code))); }
+    void onError(bool, DownloadManager::ErrorCode code) override {
+        events.push_back("error " + std::to_string(static_cast<int>(code)));
+    }
     void onProgress(bool, const std::string&, int percent, int total) override {
         events.push_back(std::to_string(percent) + "/" + std::to_string(total));
     }
@@ -35,9 +37,16 @@ protected:
         return R"({"url":")" + web.url(path) + R"(","filename":")" + name + R"("})";
     }
 
-    /// Runs the frames in which the pump hands its messages out.
+    /// Waits for the run's last word, and for any that would wrongly follow it.
     void settle() {
-        ASSERT_TRUE(driver.waitUntil([&] { return !updates.events.empty(); }));
+        const auto ended = [&] {
+            const std::string last = updates.events.empty() ? "" : updates.events.back();
+            return last.ends_with("done") || last.starts_with("error");
+        };
+        ASSERT_TRUE(driver.waitUntil([&] {
+            driver.step();
+            return ended();
+        }));
         driver.run(0.5);
     }
 
@@ -50,8 +59,8 @@ protected:
 }  // namespace
 
 TEST_F(Updater, ANewVersionIsFetchedFileByFileAndRecorded) {
-    const std::string files = list(file("/one", "one.txt") + "," + file("/two", "a/b/two.txt") + "," +
-                                   file("/three", "three.txt"));
+    const std::string files =
+        list(file("/one", "one.txt") + "," + file("/two", "a/b/two.txt") + "," + file("/three", "three.txt"));
     DownloadManager manager(files.c_str(), web.url("/version").c_str(), (storage / "store").c_str());
     manager.setDelegate(&updates);
     std::filesystem::create_directories(storage / "store");
