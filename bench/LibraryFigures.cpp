@@ -1,0 +1,253 @@
+// What the beatmap library costs on a large collection: the scan against the bare inflation of its beatmaps, the
+// growth of the scan, the start from the cache against a bare parse of it, the slowest sort, and the peak memory.
+#include <json/reader.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <unzip.h>
+#include <utime.h>
+#include <zip.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "Figures.h"
+#include "app/Globals.h"
+#include "common/CacheFiles.h"
+#include "engine/files/Files.h"
+#include "library/FolderParsingLayer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSets = 5000;
+constexpr int kSmallSets = 500;
+constexpr int kDifficulties = 4;
+constexpr int kHitObjects = 900;  ///< Makes a beatmap of about 35 kB.
+constexpr char kMemoryChild[] = "TAMVELO_BENCH_LIBRARY_MEMORY";
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+template <class Run>
+double bestSeconds(int runs, Run run) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        const Clock::time_point start = Clock::now();
+        run();
+        best = std::min(best, secondsSince(start));
+    }
+    return best;
+}
+
+std::string beatmap(int set, int difficulty) {
+    static const char* kVersions[] = {"Easy", "Normal", "Hard", "Insane"};
+    const std::string id = std::to_string(1000000 + set * kDifficulties + difficulty);
+    std::string text = "osu file format v14\n\n[General]\nAudioFilename: audio.mp3\nAudioLeadIn: 0\nPreviewTime: 1000\n"
+                       "Countdown: 0\nSampleSet: Soft\nStackLeniency: 0.7\nMode: 3\nLetterboxInBreaks: 0\n\n"
+                       "[Editor]\nDistanceSpacing: 1\nBeatDivisor: 4\nGridSize: 4\nTimelineZoom: 1\n\n[Metadata]\n";
+    text += "Title:Generated Song " + std::to_string((set * 7919) % 4999) + "\nTitleUnicode:生成された曲 " +
+            std::to_string(set) + "\nArtist:Artist " + std::to_string(set % 311) + "\nArtistUnicode:Artist " +
+            std::to_string(set % 311) + "\nCreator:Mapper " + std::to_string(set % 97) + "\nVersion:" +
+            kVersions[difficulty] + "\nSource:\nTags:generated bench many words here\nBeatmapID:" + id +
+            "\nBeatmapSetID:" + std::to_string(100000 + set) + "\n\n[Difficulty]\nHPDrainRate:" +
+            std::to_string(3 + difficulty) + "\nCircleSize:4\nOverallDifficulty:" + std::to_string(4 + difficulty) +
+            "\nApproachRate:5\nSliderMultiplier:1.4\nSliderTickRate:1\n\n[Events]\n//Background and Video events\n"
+            "0,0,\"bg.jpg\",0,0\n//Break Periods\n\n[TimingPoints]\n";
+    for (int t = 0; t < 20; ++t) text += std::to_string(t * 10000) + ",428.571428571429,4,2,1,60,1,0\n";
+    text += "\n[HitObjects]\n";
+    for (int i = 0; i < kHitObjects; ++i) {
+        const int time = 1000 + i * 214 + difficulty;
+        const int lane = (i * 37 + set) % 4;
+        if (i % 9 == 0) {
+            text += std::to_string(64 + lane * 128) + ",192," + std::to_string(time) + ",128,0," +
+                    std::to_string(time + 400) + ":0:0:0:0:\n";
+        } else {
+            text += std::to_string(64 + lane * 128) + ",192," + std::to_string(time) + ",1,0,0:0:0:0:\n";
+        }
+    }
+    return text;
+}
+
+void writeArchive(const std::string& path, int set) {
+    zipFile archive = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    const auto add = [&](const std::string& name, const std::string& bytes) {
+        zipOpenNewFileInZip(archive, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                            Z_DEFAULT_COMPRESSION);
+        zipWriteInFileInZip(archive, bytes.data(), static_cast<unsigned>(bytes.size()));
+        zipCloseFileInZip(archive);
+    };
+    for (int difficulty = 0; difficulty < kDifficulties; ++difficulty) {
+        add("Set " + std::to_string(set) + " [" + std::to_string(difficulty) + "].osu", beatmap(set, difficulty));
+    }
+    add("audio.mp3", std::string(2048, '\x55'));
+    add("bg.jpg", std::string(1024, '\x33'));
+    zipClose(archive, nullptr);
+    const utimbuf times{1600000000 + (set * 104729) % 90000000, 1600000000 + (set * 104729) % 90000000};
+    ::utime(path.c_str(), &times);
+}
+
+/// The generated collection, made once and kept beside the program.
+struct Collection {
+    fs::path root = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bench-data" / "library-v1";
+    std::string large = root / "songs-5000/";
+    std::string small = root / "songs-500/";
+
+    Collection() {
+        if (fs::exists(root / "complete")) return;
+        fs::remove_all(root);
+        fs::create_directories(large);
+        fs::create_directories(small);
+        for (int set = 0; set < kSets; ++set) {
+            const std::string name = "set" + std::to_string(set) + ".osz";
+            writeArchive(large + name, set);
+            if (set < kSmallSets) fs::create_hard_link(large + name, small + name);
+        }
+        std::ofstream(root / "complete") << "done\n";
+    }
+
+    /// A documents folder of its own, so that no save is skipped as unchanged.
+    std::string documents(const std::string& name) const {
+        const std::string folder = root / ("documents-" + name + "/");
+        fs::remove_all(folder);
+        fs::create_directories(folder + "tmp");
+        return folder;
+    }
+};
+
+const Collection& collection() {
+    static const Collection made;
+    return made;
+}
+
+void useFolders(const std::string& songs, const std::string& documents) {
+    engine::files::setWritablePath(documents);
+    __docPath = documents;
+    __settingInfo.songsFolder = songs;
+    __downloadMusicList.clear();
+}
+
+/// A full scan with its cache write.
+std::vector<MusicInfo> scanAndSave(const std::string& songs, const std::string& documents) {
+    useFolders(songs, documents);
+    std::vector<MusicInfo> rows = FolderParsingLayer::getMusicList(FolderParsingLayer::Snapshot::take(), true);
+    FolderParsingLayer::saveMusicList(rows, documents);
+    FolderParsingLayer::flushMusicList();
+    return rows;
+}
+
+double scanSeconds(const std::string& songs, const std::string& name) {
+    return bestSeconds(2, [&] { scanAndSave(songs, collection().documents(name)); });
+}
+
+/// What minizip alone takes to inflate every beatmap of the collection.
+double inflateSeconds() {
+    return bestSeconds(2, [] {
+        std::string buffer;
+        for (const auto& entry : fs::directory_iterator(collection().large)) {
+            unzFile archive = unzOpen64(entry.path().c_str());
+            for (int step = unzGoToFirstFile(archive); step == UNZ_OK; step = unzGoToNextFile(archive)) {
+                unz_file_info64 info;
+                char name[512];
+                unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+                if (!std::string_view(name).ends_with(".osu")) continue;
+                buffer.resize(info.uncompressed_size);
+                unzOpenCurrentFile(archive);
+                unzReadCurrentFile(archive, buffer.data(), static_cast<unsigned>(buffer.size()));
+                unzCloseCurrentFile(archive);
+            }
+            unzClose(archive);
+        }
+    });
+}
+
+/// A collection scanned once, whose cache the other figures read.
+struct Scanned {
+    std::string documents = collection().documents("cached");
+    std::vector<MusicInfo> rows = scanAndSave(collection().large, documents);
+};
+
+const Scanned& scanned() {
+    static const Scanned once;
+    return once;
+}
+
+double cachedStartOverParse() {
+    const Scanned& data = scanned();
+    useFolders(collection().large, data.documents);
+    const std::string path = jsonCachePath(kMusicListFile, data.documents);
+    const double parse = bestSeconds(3, [&] {
+        const std::optional<std::string> bytes = engine::files::read(path);
+        Json::Value root;
+        const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+        reader->parse(bytes->data(), bytes->data() + bytes->size(), &root, nullptr);
+    });
+    const double start = bestSeconds(3, [&] {
+        const auto rows = FolderParsingLayer::readMusicList(FolderParsingLayer::Snapshot::take());
+        FolderParsingLayer::sortMusicList(*rows, 0);
+    });
+    return start / parse;
+}
+
+double slowestSortMs() {
+    const std::vector<MusicInfo>& rows = scanned().rows;
+    double slowest = 0;
+    for (int type = 0; type < 8; ++type) {
+        slowest = std::max(slowest, bestSeconds(3, [&] { FolderParsingLayer::sortMusicList(rows, type); }) * 1e3);
+    }
+    return slowest;
+}
+
+/// Measured in a fresh process, so that nothing else this program holds counts.
+double peakMegabytes() {
+    if (std::getenv(kMemoryChild)) {
+        const std::string documents = collection().documents("memory");
+        scanAndSave(collection().large, documents);
+        const auto rows = FolderParsingLayer::readMusicList(FolderParsingLayer::Snapshot::take());
+        FolderParsingLayer::sortMusicList(*rows, 0);
+        std::_Exit(0);
+    }
+    collection();
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
+    environment.push_back(std::string(kMemoryChild) + "=1");
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::string program = "tamvelo-bench", figure = "library_mb";
+    char* argv[] = {program.data(), figure.data(), nullptr};
+
+    pid_t child = 0;
+    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) return 1e9;
+    int status = 0;
+    waitpid(child, &status, 0);
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+double scanRatio() {
+    const double inflate = inflateSeconds();
+    return scanSeconds(collection().large, "large") / inflate;
+}
+
+double scanGrowth() {
+    inflateSeconds();  // Both scans find the archives in the page cache.
+    const double small = scanSeconds(collection().small, "small") / kSmallSets;
+    const double large = scanSeconds(collection().large, "large") / kSets;
+    return large / small;
+}
+
+const bool added = bench::add({"scan_vs_inflate", 2.5, scanRatio}) && bench::add({"scan_growth", 1.3, scanGrowth}) &&
+                   bench::add({"cached_start_vs_parse", 2, cachedStartOverParse}) &&
+                   bench::add({"sort_ms", 150, slowestSortMs}) && bench::add({"library_mb", 400, peakMegabytes});
+
+}  // namespace
