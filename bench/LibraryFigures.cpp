@@ -51,15 +51,17 @@ double bestSeconds(int runs, Run run) {
 std::string beatmap(int set, int difficulty) {
     static const char* kVersions[] = {"Easy", "Normal", "Hard", "Insane"};
     const std::string id = std::to_string(1000000 + set * kDifficulties + difficulty);
-    std::string text = "osu file format v14\n\n[General]\nAudioFilename: audio.mp3\nAudioLeadIn: 0\nPreviewTime: 1000\n"
-                       "Countdown: 0\nSampleSet: Soft\nStackLeniency: 0.7\nMode: 3\nLetterboxInBreaks: 0\n\n"
-                       "[Editor]\nDistanceSpacing: 1\nBeatDivisor: 4\nGridSize: 4\nTimelineZoom: 1\n\n[Metadata]\n";
+    std::string text =
+        "osu file format v14\n\n[General]\nAudioFilename: audio.mp3\nAudioLeadIn: 0\nPreviewTime: 1000\n"
+        "Countdown: 0\nSampleSet: Soft\nStackLeniency: 0.7\nMode: 3\nLetterboxInBreaks: 0\n\n"
+        "[Editor]\nDistanceSpacing: 1\nBeatDivisor: 4\nGridSize: 4\nTimelineZoom: 1\n\n[Metadata]\n";
     text += "Title:Generated Song " + std::to_string((set * 7919) % 4999) + "\nTitleUnicode:生成された曲 " +
             std::to_string(set) + "\nArtist:Artist " + std::to_string(set % 311) + "\nArtistUnicode:Artist " +
-            std::to_string(set % 311) + "\nCreator:Mapper " + std::to_string(set % 97) + "\nVersion:" +
-            kVersions[difficulty] + "\nSource:\nTags:generated bench many words here\nBeatmapID:" + id +
-            "\nBeatmapSetID:" + std::to_string(100000 + set) + "\n\n[Difficulty]\nHPDrainRate:" +
-            std::to_string(3 + difficulty) + "\nCircleSize:4\nOverallDifficulty:" + std::to_string(4 + difficulty) +
+            std::to_string(set % 311) + "\nCreator:Mapper " + std::to_string(set % 97) +
+            "\nVersion:" + kVersions[difficulty] + "\nSource:\nTags:generated bench many words here\nBeatmapID:" + id +
+            "\nBeatmapSetID:" + std::to_string(100000 + set) +
+            "\n\n[Difficulty]\nHPDrainRate:" + std::to_string(3 + difficulty) +
+            "\nCircleSize:4\nOverallDifficulty:" + std::to_string(4 + difficulty) +
             "\nApproachRate:5\nSliderMultiplier:1.4\nSliderTickRate:1\n\n[Events]\n//Background and Video events\n"
             "0,0,\"bg.jpg\",0,0\n//Break Periods\n\n[TimingPoints]\n";
     for (int t = 0; t < 20; ++t) text += std::to_string(t * 10000) + ",428.571428571429,4,2,1,60,1,0\n";

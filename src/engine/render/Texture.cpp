@@ -86,8 +86,9 @@ private:
     };
 
     void touch(const std::string& key, Texture* texture) {
+        const Ref<Texture> held = texture;  // The entry that drop() ends may be all that keeps it.
         drop(key);
-        kept_.push_back({key, texture});
+        kept_.push_back({key, held});
         keptBytes_ += texture->byteSize();
         trim();
     }
