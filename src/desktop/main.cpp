@@ -19,7 +19,8 @@ int fail(const std::string& message) {
 
 int play(const desktop::Options& options) {
     if (options.verbose) {
-        engine::setLogSink([](std::string_view line) { std::fprintf(stderr, "%.*s\n", int(line.size()), line.data()); });
+        engine::setLogSink(
+            [](std::string_view line) { std::fprintf(stderr, "%.*s\n", int(line.size()), line.data()); });
     }
 
     std::string trouble;

@@ -44,8 +44,8 @@ TEST_F(OptionsTest, ASizeKeepsToShapesTheMenusFit) {
     const struct {
         const char* size;
         bool accepted;
-    } cases[] = {{"1920x1080", true}, {"1024x768", true}, {"2560x1080", true}, {"800x900", false},
-                 {"1280x200", false}, {"1280", false},     {"1280x720x3", false}, {"wide", false}};
+    } cases[] = {{"1920x1080", true}, {"1024x768", true}, {"2560x1080", true},   {"800x900", false},
+                 {"1280x200", false}, {"1280", false},    {"1280x720x3", false}, {"wide", false}};
     for (auto [size, accepted] : cases) {
         const auto parsed = parse({"--size", size});
         EXPECT_EQ(std::holds_alternative<Options>(parsed), accepted) << size;
@@ -117,8 +117,8 @@ TEST(LaneKeys, FollowTheHomeRowByPosition) {
         LaneKey key;
         int lanes;
         int lane;  // -1: no lane
-    } cases[] = {{D, 4, 0}, {K, 4, 3}, {S, 4, -1},    {Space, 4, -1}, {Space, 5, 2}, {J, 5, 3}, {S, 6, 0},
-                 {L, 6, 5}, {Space, 6, -1}, {Space, 7, 3}, {L, 7, 6},    {D, 3, -1},   {D, 8, -1}};
+    } cases[] = {{D, 4, 0}, {K, 4, 3},      {S, 4, -1},    {Space, 4, -1}, {Space, 5, 2}, {J, 5, 3}, {S, 6, 0},
+                 {L, 6, 5}, {Space, 6, -1}, {Space, 7, 3}, {L, 7, 6},      {D, 3, -1},    {D, 8, -1}};
     for (auto [key, lanes, lane] : cases) {
         EXPECT_EQ(laneOfKey(key, lanes).value_or(-1), lane) << static_cast<int>(key) << " at " << lanes;
     }

@@ -1,0 +1,103 @@
+#include <gmock/gmock.h>
+#include <httplib.h>
+
+#include <future>
+
+#include "desktop/DownloadPage.h"
+#include "engine/core/MainThread.h"
+#include "engine/net/Bridge.h"
+
+namespace desktop {
+namespace {
+
+using namespace engine;
+using testing::HasSubstr;
+using testing::Not;
+
+/// Plays the game's half: answers the page's count requests and keeps the archives it is asked to fetch.
+class DownloadPageTest : public testing::Test {
+protected:
+    DownloadPageTest() {
+        page_.setInfo({{"txtTitle", "Downloads"},
+                       {"txtBeginDownload", "download begins"},
+                       {"txtDenyContent", "not from there"},
+                       {"txtExcced", "enough for today"},
+                       {"prefixList", "https://songs.example/|https://mirror.example/"},
+                       {"denyList", "forbidden"}});
+        bridge::addReceiver("test", "showWebView",
+                            {game_.get(), [this](const Dictionary* message) {
+                                 const std::string status = message->getString("status");
+                                 if (status == "download") downloads_.push_back(message->getString("url"));
+                                 if (status == "requestDownloadCnt") {
+                                     page_.setCount({{"downloadCnt", std::to_string(count_)}, {"downloadLimit", "3"}});
+                                 }
+                             }});
+        const std::string url = page_.url();
+        const auto slash = url.find('/', 7);
+        host_ = url.substr(7, slash - 7);
+        path_ = url.substr(slash);
+    }
+    ~DownloadPageTest() override { bridge::shutDown(); }
+
+    /// Serves the game's main thread meanwhile, as the frames would.
+    httplib::Result request(const std::string& method, const std::string& path, httplib::Headers headers,
+                            const std::string& body = "") {
+        auto answer = std::async(std::launch::async, [&] {
+            httplib::Client client("http://" + host_);
+            if (method == "GET") return client.Get(path, headers);
+            return client.Post(path, headers, body, "application/x-www-form-urlencoded");
+        });
+        while (answer.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) mainThread::drain();
+        return answer.get();
+    }
+
+    /// The page that the browser shows after posting the form.
+    std::string choose(const std::string& url) {
+        const httplib::Headers own{{"Origin", "http://" + host_}};
+        const auto posted = request("POST", path_, own, "url=" + httplib::detail::encode_query_param(url));
+        EXPECT_EQ(posted->status, 303);
+        return request("GET", path_, {})->body;
+    }
+
+    Ref<Object> game_{make<Object>()};
+    DownloadPage page_;
+    std::string host_, path_;
+    int count_ = 0;
+    std::vector<std::string> downloads_;
+};
+
+TEST_F(DownloadPageTest, AnAllowedArchiveGoesToTheGame) {
+    EXPECT_THAT(choose("https://songs.example/set.osz"), HasSubstr("download begins"));
+    EXPECT_THAT(downloads_, testing::ElementsAre("https://songs.example/set.osz"));
+}
+
+TEST_F(DownloadPageTest, ThePrefixAndDenyListsAndTheDailyLimitHold) {
+    for (const char* url : {"https://elsewhere.example/set.osz", "https://songs.example/forbidden.osz",
+                            "file:///etc/passwd", "javascript:alert(1)"}) {
+        EXPECT_THAT(choose(url), HasSubstr("not from there")) << url;
+    }
+    count_ = 3;
+    EXPECT_THAT(choose("https://mirror.example/set.osz"), HasSubstr("enough for today"));
+    EXPECT_THAT(downloads_, testing::IsEmpty());
+}
+
+TEST_F(DownloadPageTest, NoOtherPageCanDriveIt) {
+    EXPECT_EQ(request("GET", "/", {})->status, 404);
+    EXPECT_EQ(request("GET", path_ + "x", {})->status, 404);
+    // A page that rebinds its own name to loopback sends its own Host; a form elsewhere sends its own Origin.
+    EXPECT_EQ(request("GET", path_, {{"Host", "attacker.example"}})->status, 403);
+    const std::string form = "url=https%3A%2F%2Fsongs.example%2Fset.osz";
+    EXPECT_EQ(request("POST", path_, {{"Origin", "https://attacker.example"}}, form)->status, 403);
+    EXPECT_EQ(request("POST", path_, {}, form)->status, 403);
+    EXPECT_THAT(downloads_, testing::IsEmpty());
+}
+
+TEST_F(DownloadPageTest, TextsAreShownAsTextNotMarkup) {
+    page_.setInfo({{"txtTitle", "<script>alert(1)</script>"}});
+    const std::string body = request("GET", path_, {})->body;
+    EXPECT_THAT(body, Not(HasSubstr("<script>")));
+    EXPECT_THAT(body, HasSubstr("&#60;script&#62;"));
+}
+
+}  // namespace
+}  // namespace desktop
