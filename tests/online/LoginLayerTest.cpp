@@ -199,6 +199,11 @@ TEST_F(TitleFailureTest, ASlowServerAlertsAndAnyDismissalAsksAgain) {
     world.driver.run(3.0);
     ASSERT_TRUE(web.waitForRequests(1));
     EXPECT_EQ(alert(), nullptr);
+    // The silent sign-in has failed meanwhile, and must not open the way to a login.
+    EXPECT_EQ(world.host.calls("GPG_requestLogin").size(), 1u);
+    EXPECT_EQ(title->getLoginStatus(), Status::AppInfo);
+    touchScreen();
+    EXPECT_EQ(title->getLoginStatus(), Status::AppInfo);
     world.driver.run(1.5);
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(title->getLoginStatus(), Status::Idle);

@@ -3,9 +3,11 @@
 
 #include "app/Globals.h"
 #include "app/Tags.h"
+#include "common/Common.h"
 #include "online/MRankingLayer.h"
 #include "support/base/ScriptedServer.h"
 #include "support/online/OnlineWorld.h"
+#include "widgets/QNMenu.h"
 
 namespace {
 
@@ -190,6 +192,88 @@ TEST_F(InviteTest, TheBackKeyWaitsWhileThePopupHasOneOfItsOwn) {
     world.driver.tapButton(TAG_CLOSE);
     world.driver.run(0.1);
     EXPECT_THAT(hub.events, ElementsAre("admob", "popup closed"));
+}
+
+}  // namespace
+
+namespace {
+
+class RankingRowTest : public testing::Test {
+protected:
+    MRankingLayerCell* row(int tab, const PeopleInfo& who) {
+        MRankingLayerCell* cell = MRankingLayerCell::create();
+        cell->dataInit(tab, 0, 620, who);
+        world.driver.show(cell);
+        world.driver.step();
+        return cell;
+    }
+
+    OnlineWorld world;
+    ScriptedServer web;
+};
+
+TEST_F(RankingRowTest, ThePlaceIsAnIconForTheFirstThreeAndANumberOtherwise) {
+    const struct {
+        int rank;
+        bool icon;
+    } cases[] = {{1, true}, {3, true}, {4, false}, {0, false}, {-2, false}};
+    for (const auto& [rank, icon] : cases) {
+        PeopleInfo who = person("p", 5);  // No text of the row holds a digit of a place.
+        who.rank = rank;
+        who.rankLevel = 9;
+        MRankingLayerCell* cell = row(tabTopRanking, who);
+        const std::string frame = "icon/rank/rank" + std::to_string(rank) + ".png";
+        EXPECT_EQ(world.driver.findByPicture(frame) != nullptr, icon) << rank;
+        EXPECT_EQ(world.driver.findByText(std::to_string(rank)) != nullptr, !icon) << rank;
+        EXPECT_NE(world.driver.findByText("Lv.9"), nullptr);
+        cell->removeFromParent();
+        world.driver.step();
+    }
+}
+
+TEST_F(RankingRowTest, ABeatmapRowShowsItsGradeAndScoreAndHasNoButtons) {
+    PeopleInfo who = person("p", 0);
+    who.rank = 5;
+    who.score = 98765;
+    who.grade = "S";
+    who.rankLevel = 12;
+    row(tabMusicRanking, who);
+    EXPECT_NE(world.driver.findByPicture("icon/rank/rankS.png"), nullptr);
+    EXPECT_NE(world.driver.findByText("98,765"), nullptr);
+    EXPECT_NE(world.driver.findByText("Lv.12"), nullptr);
+    EXPECT_EQ(world.driver.find<QNMenu>(), nullptr);
+
+    who.grade = "Z";
+    row(tabMusicRanking, who);
+    EXPECT_TRUE(world.driver.takeMissingAssets().empty());
+}
+
+TEST_F(RankingRowTest, APhotoIsFetchedOnlyWhenThereIsOne) {
+    web.on("/p/a.png", {.status = 404});
+    PeopleInfo who = person("p", 0);
+    row(tabFriendsRanking, who);
+    EXPECT_NE(world.driver.findByText("Lv.1"), nullptr);
+    who.user_photo = web.url("/p/a.png");
+    row(tabFriendsRanking, who);
+    ASSERT_TRUE(world.driver.runUntil([&] { return !web.requests().empty(); }, 1));
+    world.driver.run(0.2);
+    EXPECT_EQ(web.requests().size(), 1u);
+    EXPECT_NE(world.driver.findByPicture("userIcon/01.png"), nullptr);
+}
+
+TEST_F(RankingRowTest, AnInviteRowTogglesOnlyItsOwnTick) {
+    __userInfo->inviteCheckMap = {{"a", true}, {"b", true}};
+    struct Inviter : MRankingLayerCellDelegate {
+        std::vector<std::string> invited;
+        void btnCellClick(const PeopleInfo& who) override { invited.push_back(who.facebook_id); }
+    } inviter;
+    MRankingLayerCell* cell = row(tabInviteFriends, person("a", 0, "Ann"));
+    cell->delegate = &inviter;
+    cell->btnClickCheck(nullptr);
+    EXPECT_THAT(__userInfo->inviteCheckMap, ElementsAre(std::pair{"a", false}, std::pair{"b", true}));
+    cell->btnClick(Common::setBtnTag(7));
+    EXPECT_THAT(inviter.invited, ElementsAre("a"));
+    cell->delegate = nullptr;
 }
 
 }  // namespace
