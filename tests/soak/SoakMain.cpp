@@ -1,0 +1,126 @@
+// tamvelo-soak SONGS_DIR: scans a copy of the folder with the real library, gives each beatmap folder a silent song,
+// and plays every difficulty through the real play layer on the manual clock, with a bot at the touches. One line per
+// difficulty, tab-separated: set, .osu entry, played or refused, head notes made, PERFECT, GREAT, GOOD, MISS, max
+// combo, score, grade. It exits with 1 when a run does not end.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Globals.h"
+#include "library/FolderParsingLayer.h"
+#include "support/base/Song.h"
+#include "support/base/TempDir.h"
+#include "support/engine/Driver.h"
+#include "support/game/PlayHarness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Seconds to the end of the last hit object of a beatmap text, by its own numbers.
+double lastObjectSeconds(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    bool inObjects = false;
+    long last = 0;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.front() == '[') {
+            inObjects = line == "[HitObjects]";
+            continue;
+        }
+        if (!inObjects) continue;
+        std::vector<std::string> fields;
+        std::stringstream row(line);
+        for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+        if (fields.size() < 4) continue;
+        try {
+            long end = std::stol(fields[2]);
+            if ((std::stol(fields[3]) & 8) && fields.size() > 5) end = std::max(end, std::stol(fields[5]));
+            last = std::max(last, end);
+        } catch (const std::exception&) {
+        }
+    }
+    return double(std::clamp(last, 0L, 15L * 60 * 1000)) / 1000;
+}
+
+/// Gives each folder of beatmaps without a song a silent one that outlasts its longest beatmap.
+void addSilentSongs(const fs::path& root) {
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_directory()) continue;
+        double longest = -1;
+        bool hasSong = false;
+        for (const auto& file : fs::directory_iterator(entry.path())) {
+            const std::string ending = file.path().extension().string();
+            if (ending == ".mp3" || ending == ".ogg") hasSong = true;
+            if (ending == ".osu") longest = std::max(longest, lastObjectSeconds(support::readFile(file.path())));
+        }
+        if (longest < 0 || hasSong) continue;
+        support::writeFile(entry.path() / "audio.mp3", support::silentSong(longest + 4));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Plays every beatmap of a folder through the play layer with a bot."};
+    std::string songsDir;
+    support::PlayHarness::Options options;
+    app.add_option("SONGS_DIR", songsDir, "The folder of beatmaps; nothing is written into it")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--lines", options.line, "Lanes, 4 to 7")->check(CLI::Range(4, 7));
+    app.add_option("--speed", options.speed, "Note speed, 1 to 9")->check(CLI::Range(1, 9));
+    app.add_option("--difficulty", options.difficulty, "Note density, 0.01 to 5")->check(CLI::Range(0.01, 5.0));
+    CLI11_PARSE(app, argc, argv);
+
+    support::TempDir work;
+    const fs::path songs = work.path() / "songs";
+    fs::copy(songsDir, songs, fs::copy_options::recursive);
+    addSilentSongs(songs);
+
+    support::Driver::Options driverOptions;
+    driverOptions.writablePath = work / "doc/";
+    fs::create_directories(driverOptions.writablePath);
+    support::Driver driver(driverOptions);
+    __docPath = driverOptions.writablePath;
+    __settingInfo.songsFolder = songs.string() + "/";
+    support::PlayHarness harness(driver, options);
+
+    FolderParsingLayer::Rows list = FolderParsingLayer::getMusicList(FolderParsingLayer::Snapshot::take(), true);
+    std::vector<MusicInfo> sets;
+    for (const MusicInfo& set : list) {
+        if (set.fileInfo.folderType == FolderType::Songs && set.isLocal()) sets.push_back(set);
+    }
+    std::ranges::sort(sets, {}, [](const MusicInfo& set) { return set.fileInfo.zipFileName; });
+
+    bool allEnded = true;
+    for (const MusicInfo& set : sets) {
+        std::vector<std::pair<std::string, std::string>> difficulties;  // entry, beatmap id
+        for (const auto& [beatmapID, entry] : set.arrFile) difficulties.emplace_back(entry, beatmapID);
+        std::ranges::sort(difficulties);
+        if (difficulties.empty()) {
+            std::printf("%s\t\trefused\t0\t0\t0\t0\t0\t0\t0\t\n", set.fileInfo.zipFileName.c_str());
+            continue;
+        }
+        for (const auto& [entry, beatmapID] : difficulties) {
+            const support::PlayHarness::Outcome run = harness.play(set, beatmapID, sets);
+            allEnded = allEnded && run.ended;
+            std::printf("%s\t%s\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", set.fileInfo.zipFileName.c_str(), entry.c_str(),
+                        run.played  ? "played"
+                        : run.ended ? "refused"
+                                    : "unended",
+                        run.heads, run.perfect, run.great, run.good, run.miss, run.maxCombo, run.score,
+                        run.grade.c_str());
+            std::fflush(stdout);
+        }
+    }
+    return allEnded ? 0 : 1;
+}
