@@ -283,6 +283,15 @@ TEST(Labels, BrokenUtf8DrawsTheReplacementMark) {
     EXPECT_NE(korean->getTexture()->premultiplied().rgba, question->getTexture()->premultiplied().rgba);
 }
 
+TEST(Labels, AWindowsLineBreakBreaksOnceAndDrawsNoMark) {
+    support::Driver driver;
+    Label* windows = Label::create("Sync:\r\nDone", "fonts/Roboto-Medium.ttf", 20);
+    Label* plain = Label::create("Sync:\nDone", "fonts/Roboto-Medium.ttf", 20);
+    ASSERT_NE(windows->getTexture(), nullptr);
+    EXPECT_EQ(windows->getContentSize(), plain->getContentSize());
+    EXPECT_EQ(windows->getTexture()->premultiplied().rgba, plain->getTexture()->premultiplied().rgba);
+}
+
 TEST(Labels, ADamagedFontIsLoggedOnceAndTheCjkFontStandsIn) {
     support::Driver driver;
     const support::TempDir dir;

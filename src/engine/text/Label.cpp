@@ -356,6 +356,8 @@ void Label::update() const {
     if (!shaper.usable()) return;
 
     std::vector<char32_t> characters = utf8::decode(state.text);
+    // Line breaks written as "\r\n" break once, and a carriage return draws nothing.
+    std::erase(characters, U'\r');
     if (std::ranges::find(characters, utf8::kReplacement) != characters.end() && !shaper.hasGlyph(utf8::kReplacement)) {
         shaper.setMarkFont(fonts().get(kMarkFont, pixels));
     }
