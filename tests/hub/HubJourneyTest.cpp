@@ -1,0 +1,234 @@
+// The hub played through its screens, as a player would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "HubGame.h"
+#include "app/Globals.h"
+#include "app/Tags.h"
+#include "game/GameReady.h"
+#include "game/GameResult.h"
+#include "hub/DeletionMark.h"
+#include "widgets/MAlertLayer.h"
+
+namespace hub::test {
+namespace {
+
+using engine::Node;
+
+class HubJourney : public testing::Test {
+protected:
+    /// Two sets, the second with two difficulties.
+    void addTwoSets() {
+        game.addSet({.file = "a.osz", .setId = 101, .title = "Alpha Song"});
+        game.addSet({.file = "b.osz",
+                     .setId = 102,
+                     .title = "Beta Song",
+                     .difficulties = {{.version = "Hard", .beatmapId = 21, .overall = 9},
+                                      {.version = "Easy", .beatmapId = 22, .overall = 1}}});
+    }
+    MAlertLayer* alert() const { return dynamic_cast<MAlertLayer*>(game.hub()->getChildByTag(TAG_ALERT_LAYER)); }
+    std::string alertText() const {
+        MAlertLayer* shown = alert();
+        return shown && shown->getMessage() ? shown->getMessage()->getString() : "";
+    }
+
+    HubGame game;
+};
+
+TEST_F(HubJourney, TheTitleLeadsThroughASetIntoAPlayAndBackToTheList) {
+    addTwoSets();
+    game.logIn();
+    MainLayer* hub = game.hub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(__gameInfo.currentView, VIEW_MUSIC_LIST);
+    EXPECT_EQ(hub->getLoginLayer(), nullptr) << "the title screen goes with the first list";
+    ASSERT_NE(hub->getGameLayer(), nullptr);
+    EXPECT_FALSE(hub->getGameLayer()->isVisible()) << "the play layer waits off screen";
+    game.driver.keepShot("hub-list");
+
+    game.tapTile("102");
+    ASSERT_TRUE(game.driver.runUntil([&] { return __gameInfo.currentView == VIEW_SUB_MUSIC_LIST; }));
+    auto* sub = dynamic_cast<MusicSubLayer*>(hub->getContentLayer()->getChildByTag(TAG_MUSIC_SUB_LAYER));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->getBeatmapKeys().size(), 2u);
+    EXPECT_EQ(__musicPlayer.musicInfo.setID, "102");
+    game.driver.run(0.5);
+    game.driver.keepShot("hub-difficulties");
+
+    // The easier card comes first.
+    auto* first = dynamic_cast<MusicSubCellLayer*>(sub->getTableView()->visibleCell(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->musicInfo.meta("Metadata", "Version"), "Easy");
+    game.driver.tap(first->getCard());
+    ASSERT_TRUE(game.driver.runUntil([&] { return game.driver.find<GameReady>() != nullptr; }));
+    game.driver.run(0.5);
+    game.driver.keepShot("hub-ready");
+
+    const int hearts = __userInfo->heart;
+    game.driver.tapButton(GameReady::TAG_START);
+    ASSERT_TRUE(game.driver.runUntil([&] { return __gameInfo.currentView == VIEW_GAME; }));
+    EXPECT_EQ(hub->getMusicListLayer(), nullptr) << "the list goes for the play";
+    EXPECT_FALSE(hub->getContentLayer()->isVisible());
+    EXPECT_TRUE(hub->getGameLayer()->isVisible());
+    EXPECT_TRUE(hub->isBackKeyTaken());
+
+    ASSERT_TRUE(game.driver.runUntil([&] { return game.driver.findButton(GameResult::TAG_MAIN) != nullptr; }, 40))
+        << "the run never ended";
+    EXPECT_LE(__userInfo->heart, hearts);
+    game.driver.keepShot("hub-result");
+    game.driver.tapButton(GameResult::TAG_MAIN);
+    ASSERT_TRUE(game.driver.runUntil([&] { return __gameInfo.currentView == VIEW_MUSIC_LIST; }));
+    game.driver.run(0.5);
+    ASSERT_NE(hub->getMusicListLayer(), nullptr) << "a new list comes back";
+    EXPECT_TRUE(hub->getContentLayer()->isVisible());
+    EXPECT_FALSE(hub->isBackKeyTaken()) << "the back key is the list's again";
+    EXPECT_NE(game.tile("101"), nullptr);
+}
+
+TEST_F(HubJourney, AnEmptyLibraryShowsTheTutorialAndItsSettingsButtonKeepsIt) {
+    game.logIn();
+    MainLayer* hub = game.hub();
+    ASSERT_TRUE(hub->isShowingTutorial());
+    game.driver.keepShot("hub-tutorial");
+    game.driver.tapButton(TAG_MENU_SETTING);
+    game.driver.step();
+    EXPECT_NE(game.driver.find<SettingLayer>(), nullptr);
+    EXPECT_NE(game.driver.find<TutorialMainLayer>(), nullptr) << "the settings open over the tutorial";
+}
+
+TEST_F(HubJourney, TheBackKeyClosesOneThingAtATime) {
+    addTwoSets();
+    game.logIn();
+    MainLayer* hub = game.hub();
+
+    // Favourites first: the back key leaves them without a question.
+    game.driver.tapButton(TAG_MENU_FAVORITE);
+    EXPECT_TRUE(__musicPlayer.favoriteMode);
+    game.driver.back();
+    game.driver.step();
+    EXPECT_FALSE(__musicPlayer.favoriteMode);
+    EXPECT_EQ(alert(), nullptr);
+
+    // Then the quit question, which the next press cancels and nothing else.
+    game.driver.back();
+    game.driver.step();
+    ASSERT_NE(alert(), nullptr);
+    game.driver.keepShot("hub-quit");
+    game.driver.tapButton(TAG_MENU_FAVORITE);  // under the alert: swallowed
+    EXPECT_FALSE(__musicPlayer.favoriteMode);
+    game.driver.back();
+    game.driver.run(0.2);
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_FALSE(__musicPlayer.favoriteMode);
+
+    // A popup takes the key from the list, and gives it back when it goes.
+    game.driver.tapButton(TAG_MENU_SORT);
+    game.driver.step();
+    ASSERT_NE(game.driver.find<SortLayer>(), nullptr);
+    game.driver.keepShot("hub-sort");
+    game.driver.back();
+    game.driver.run(0.2);
+    EXPECT_EQ(game.driver.find<SortLayer>(), nullptr);
+    EXPECT_EQ(alert(), nullptr) << "closing the popup asked no question";
+    EXPECT_FALSE(hub->isBackKeyTaken());
+}
+
+TEST_F(HubJourney, DeletingAnArchiveTakesOnlyThatRowAndFileThoughAnotherSharesItsId) {
+    const std::string kept = game.addSet({.file = "first.osz", .setId = 300, .title = "Same Id One"});
+    const std::string doomed = game.addSet({.file = "second.osz", .setId = 300, .title = "Same Id Two"});
+    game.addSet({.file = "other.osz", .setId = 301, .title = "Other"});
+    game.logIn();
+
+    MusicInfoObject* target = nullptr;
+    for (Node* node : game.driver.nodes()) {
+        auto* candidate = dynamic_cast<MusicInfoObject*>(node);
+        if (candidate && candidate->info.fileInfo.fullnamepath == doomed) target = candidate;
+    }
+    ASSERT_NE(target, nullptr);
+    const engine::Point at = target->getBackground()->getWorldBox().center();
+    game.driver.press(at);
+    game.driver.run(MusicInfoObject::kLongTouchSeconds + 0.2);
+    game.driver.release();
+    game.driver.step();
+    EXPECT_EQ(__musicPlayer.requestRemoveMP3, "300");
+    EXPECT_TRUE(target->isMarkShown());
+    game.driver.keepShot("hub-marked");
+
+    game.driver.tap(at);
+    game.driver.step();
+    ASSERT_NE(alert(), nullptr) << "a tap on the marked archive asks first";
+    game.driver.tapButton(TAG_DELETE_MUSIC);
+    game.driver.run(0.3);
+
+    EXPECT_FALSE(std::filesystem::exists(doomed));
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    int sameId = 0;
+    for (const MusicInfo& row : __musicPlayer.musicList) sameId += row.setID == "300";
+    EXPECT_EQ(sameId, 1);
+    EXPECT_TRUE(__musicPlayer.requestRemoveMP3.empty());
+}
+
+TEST_F(HubJourney, AListThatArrivesOverTheDifficultyListWaitsForTheReturn) {
+    addTwoSets();
+    game.logIn();
+    MainLayer* hub = game.hub();
+    game.tapTile("101");
+    ASSERT_TRUE(game.driver.runUntil([&] { return __gameInfo.currentView == VIEW_SUB_MUSIC_LIST; }));
+
+    game.addSet({.file = "c.osz", .setId = 103, .title = "Gamma"});
+    hub->requestMusicList(true);
+    ASSERT_TRUE(game.driver.runUntil([&] { return __musicPlayer.musicList.size() >= 4; }, 30));
+    game.driver.run(0.5);
+    EXPECT_EQ(__gameInfo.currentView, VIEW_SUB_MUSIC_LIST) << "the difficulty list stays open";
+    EXPECT_NE(hub->getContentLayer()->getChildByTag(TAG_MUSIC_SUB_LAYER), nullptr);
+
+    game.driver.tapButton(TAG_CLOSE);
+    ASSERT_TRUE(game.driver.runUntil([&] { return __gameInfo.currentView == VIEW_MUSIC_LIST; }));
+    game.driver.run(0.3);
+    EXPECT_NE(game.tile("103"), nullptr) << "the new set shows once the player is back";
+}
+
+TEST_F(HubJourney, TheLayoutButtonCyclesOneTwoAndThreeTilesAColumn) {
+    addTwoSets();
+    game.logIn();
+    MusicListLayer* list = game.hub()->getMusicListLayer();
+    ASSERT_NE(list, nullptr);
+    const int first = __settingInfo.musicListType;
+    for (int press = 1; press <= 3; ++press) {
+        game.driver.tapButton(TAG_MENU_LIST_TYPE);
+        game.driver.step();
+        EXPECT_EQ(__settingInfo.musicListType, (first + press) % 3);
+        EXPECT_EQ(list->getTableView()->getContentOffset().x, 0);
+    }
+    const int rows = static_cast<int>(list->getRows().size());
+    __settingInfo.musicListType = 2;
+    EXPECT_EQ(list->numberOfCells(list->getTableView()), (rows + 2) / 3);
+}
+
+TEST_F(HubJourney, ASearchNarrowsTheListOnceAndTheBackRowBringsItAllBack) {
+    addTwoSets();
+    game.logIn();
+    game.driver.tapButton(TAG_MENU_SEARCH);
+    game.driver.step();
+    auto* search = game.driver.find<SearchLayer>();
+    ASSERT_NE(search, nullptr);
+    game.driver.tap(search->getEditBox());
+    game.driver.type("beta");
+    game.driver.keepShot("hub-search");
+    game.driver.tapButton(TAG_SEARCH);
+    game.driver.run(0.5);
+    EXPECT_EQ(game.driver.find<SearchLayer>(), nullptr);
+    MusicListLayer* list = game.hub()->getMusicListLayer();
+    ASSERT_EQ(list->getRows().size(), 2u);
+    EXPECT_EQ(list->getRows()[0].status, STATUS_ROW_BACK);
+    EXPECT_EQ(list->getRows()[1].setID, "102");
+
+    game.tapTile("0");
+    game.driver.run(0.3);
+    EXPECT_NE(list->getRows()[0].status, STATUS_ROW_BACK) << "the list is whole again";
+    EXPECT_NE(game.tile("101"), nullptr);
+}
+
+}  // namespace
+}  // namespace hub::test
