@@ -13,7 +13,8 @@ std::string osuText(const SetSpec& set, const Difficulty& difficulty) {
     std::string text = fmt::format(
         "osu file format v14\n\n[General]\nAudioFilename: song.mp3\nMode: {}\n\n[Metadata]\nTitle:{}\nArtist:{}\n"
         "Creator:{}\nVersion:{}\nBeatmapID:{}\nBeatmapSetID:{}\n\n[Difficulty]\nHPDrainRate:5\nCircleSize:4\n"
-        "OverallDifficulty:{}\nApproachRate:5\n\n[Events]\n0,0,\"bg.png\",0,0\n\n[TimingPoints]\n0,500,4,2,0,100,1,0\n\n"
+        "OverallDifficulty:{}\nApproachRate:5\n\n[Events]\n0,0,\"bg.png\",0,0\n\n[TimingPoints]\n0,500,4,2,0,100,1,"
+        "0\n\n"
         "[HitObjects]\n",
         difficulty.mode, set.title, set.artist, set.creator, difficulty.version, difficulty.beatmapId, set.setId,
         difficulty.overall);
@@ -27,13 +28,15 @@ HubGame::HubGame() {
     std::filesystem::create_directories(storage / "Tamvelo/songs");
 }
 
-HubGame::~HubGame() { host.reset(); }
+HubGame::~HubGame() {
+    host.reset();
+}
 
 std::string HubGame::addSet(const SetSpec& set) const {
     std::vector<support::ZipEntry> entries{{"song.mp3", support::silentSong(set.songSeconds)}};
     for (const Difficulty& difficulty : set.difficulties) {
-        entries.push_back({fmt::format("{} - {} [{}].osu", set.artist, set.title, difficulty.version),
-                           osuText(set, difficulty)});
+        entries.push_back(
+            {fmt::format("{} - {} [{}].osu", set.artist, set.title, difficulty.version), osuText(set, difficulty)});
     }
     const std::string path = songsFolder() + set.file;
     support::writeZip(path, entries);
@@ -49,7 +52,9 @@ void HubGame::launch() {
     driver.step();
 }
 
-MainLayer* HubGame::hub() const { return driver.find<MainLayer>(); }
+MainLayer* HubGame::hub() const {
+    return driver.find<MainLayer>();
+}
 
 void HubGame::logIn() {
     launch();
@@ -60,10 +65,14 @@ void HubGame::logIn() {
     driver.tap(__winSize.center());
     ASSERT_TRUE(driver.runUntil([&] { return driver.findButton(LoginLayer::TAG_GUEST) != nullptr; }));
     driver.tapButton(LoginLayer::TAG_GUEST);
-    ASSERT_TRUE(driver.runUntil([&] {
-        MainLayer* game = hub();
-        return game && !game->getLoginLayer() && (__gameInfo.currentView == VIEW_MUSIC_LIST || game->isShowingTutorial());
-    }, 60)) << "the first list never came";
+    ASSERT_TRUE(driver.runUntil(
+        [&] {
+            MainLayer* game = hub();
+            return game && !game->getLoginLayer() &&
+                   (__gameInfo.currentView == VIEW_MUSIC_LIST || game->isShowingTutorial());
+        },
+        60))
+        << "the first list never came";
     ASSERT_TRUE(settle());
 }
 

@@ -1,0 +1,135 @@
+// The popups that the menu opens, each opened, used and closed by its own buttons or the back key.
+#include <gtest/gtest.h>
+
+#include "HubGame.h"
+#include "app/Globals.h"
+#include "app/Tags.h"
+#include "common/Common.h"
+#include "widgets/MAlertLayer.h"
+
+namespace hub::test {
+namespace {
+
+class HubPopups : public testing::Test {
+protected:
+    void SetUp() override {
+        game.addSet({.file = "a.osz", .setId = 101, .title = "Alpha Song"});
+        game.addSet({.file = "b.osz", .setId = 102, .title = "Beta Song", .artist = "Rock Band"});
+        game.logIn();
+    }
+    template <class Popup>
+    Popup* open(int menuTag, const char* shot) {
+        game.driver.tapButton(menuTag);
+        game.driver.run(0.3);
+        Popup* popup = game.driver.find<Popup>();
+        EXPECT_NE(popup, nullptr) << shot;
+        EXPECT_TRUE(game.hub()->isBackKeyTaken()) << shot;
+        game.driver.keepShot(shot);
+        return popup;
+    }
+    MAlertLayer* alert() const { return dynamic_cast<MAlertLayer*>(game.hub()->getChildByTag(TAG_ALERT_LAYER)); }
+
+    HubGame game;
+};
+
+TEST_F(HubPopups, EachMenuPopupClosesByItsButtonOrTheBackKeyAndGivesTheListBack) {
+    const struct {
+        int menuTag;
+        bool byBackKey;
+    } popups[] = {{TAG_MENU_STORE, false}, {TAG_MENU_SORT, true}, {TAG_MENU_SEARCH, false}, {TAG_MENU_SETTING, true}};
+    for (const auto& popup : popups) {
+        open<ModalLayer>(popup.menuTag, ("hub-popup-" + std::to_string(popup.menuTag)).c_str());
+        if (popup.byBackKey) {
+            game.driver.back();
+        } else {
+            game.driver.tapButton(TAG_CLOSE);
+        }
+        game.driver.run(0.3);
+        EXPECT_EQ(game.driver.find<ModalLayer>(), nullptr) << popup.menuTag;
+        EXPECT_FALSE(game.hub()->popupLayerStatus) << popup.menuTag;
+        EXPECT_FALSE(game.hub()->isBackKeyTaken()) << popup.menuTag;
+    }
+}
+
+TEST_F(HubPopups, ASettingChangesAndIsStoredAtTheMomentOfThePress) {
+    SettingLayer* settings = open<SettingLayer>(TAG_MENU_SETTING, "hub-settings");
+    ASSERT_NE(settings, nullptr);
+    const int before = __settingInfo.vibration;
+    const std::string captionBefore = SettingLayer::caption(TAG_SETTING_VIBRATION);
+    game.driver.tapButton(TAG_SETTING_VIBRATION);
+    EXPECT_EQ(__settingInfo.vibration, before == SETTING_ON ? SETTING_OFF : SETTING_ON);
+    EXPECT_EQ(Common::loadIntData("VIBRATION"), __settingInfo.vibration);
+    EXPECT_NE(SettingLayer::caption(TAG_SETTING_VIBRATION), captionBefore);
+
+    // The language popup over the settings: one back press closes it alone.
+    game.driver.tapButton(TAG_SETTING_LANG);
+    game.driver.run(0.3);
+    ASSERT_NE(game.driver.find<SettingLangLayer>(), nullptr);
+    game.driver.keepShot("hub-language");
+    game.driver.back();
+    game.driver.run(0.3);
+    EXPECT_EQ(game.driver.find<SettingLangLayer>(), nullptr);
+    EXPECT_NE(game.driver.find<SettingLayer>(), nullptr);
+
+    game.driver.tapButton(TAG_SETTING_SDCARD);
+    game.driver.run(0.3);
+    ASSERT_NE(game.driver.find<SettingFolderLayer>(), nullptr);
+    game.driver.keepShot("hub-folder");
+}
+
+TEST_F(HubPopups, TheSongsFolderRefusesWhatIsNoFolderAndStoresAnotherWithItsSlash) {
+    open<SettingLayer>(TAG_MENU_SETTING, "hub-settings");
+    game.driver.tapButton(TAG_SETTING_SDCARD);
+    game.driver.run(0.3);
+    auto* folder = game.driver.find<SettingFolderLayer>();
+    ASSERT_NE(folder, nullptr);
+
+    folder->getEditBox()->setText(game.storage / "missing");
+    folder->apply();
+    game.driver.step();
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->getMessage()->getString(), Common::lang("setting::alertNotFoundPath"));
+    EXPECT_NE(game.driver.find<SettingFolderLayer>(), nullptr) << "the popup stays for another try";
+    game.driver.tapButton(TAG_ALERT_OK);
+    game.driver.step();
+
+    const std::string other = game.storage / "other";
+    std::filesystem::create_directories(other);
+    folder->getEditBox()->setText(other);
+    folder->apply();
+    game.driver.run(0.3);
+    EXPECT_EQ(__settingInfo.songsFolder, other + "/");
+    EXPECT_EQ(Common::loadStringData("SDCARD_PATH"), other + "/");
+    EXPECT_EQ(game.driver.find<SettingFolderLayer>(), nullptr);
+    EXPECT_EQ(game.driver.find<SettingLayer>(), nullptr) << "a new folder closes the settings too";
+    ASSERT_NE(alert(), nullptr) << "and offers a rescan";
+    game.driver.keepShot("hub-rescan-question");
+}
+
+TEST_F(HubPopups, AnOrderIsStoredBeforeTheListChanges) {
+    SortLayer* sort = open<SortLayer>(TAG_MENU_SORT, "hub-sort");
+    ASSERT_NE(sort, nullptr);
+    const int other = __musicPlayer.sortType == 1 ? 2 : 1;
+    game.driver.tapButton(other);
+    EXPECT_EQ(Common::loadIntData("MUSIC_SORT_TYPE"), other);
+    game.driver.back();  // during the sort the back key is its own
+    game.driver.run(0.3);
+    EXPECT_EQ(game.driver.find<SortLayer>(), nullptr);
+    EXPECT_EQ(__musicPlayer.sortType, other);
+    EXPECT_EQ(alert(), nullptr);
+}
+
+TEST_F(HubPopups, TheStoreRefusesAPurchaseBeyondTheDiaHeld) {
+    StoreLayer* store = open<StoreLayer>(TAG_MENU_STORE, "hub-store");
+    ASSERT_NE(store, nullptr);
+    __userInfo->dia = 9;
+    store->btnCellClick({.kind = StoreProductKind::HeartForDia, .charge_cnt = 1, .price = 10, .product_id = "h1"});
+    game.driver.step();
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->getMessage()->getString(), Common::lang("store::error:lackOfDia"));
+    EXPECT_FALSE(store->loadingStatus) << "nothing was sent";
+    EXPECT_EQ(__userInfo->dia, 9);
+}
+
+}  // namespace
+}  // namespace hub::test
