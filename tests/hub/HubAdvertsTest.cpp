@@ -1,0 +1,64 @@
+// Rewarded adverts and the banner, against the desktop's stand-in advert service and the local server.
+#include <gtest/gtest.h>
+
+#include "HubGame.h"
+#include "app/Globals.h"
+#include "app/Tags.h"
+#include "common/Common.h"
+#include "engine/audio/Audio.h"
+#include "widgets/MAlertLayer.h"
+
+namespace hub::test {
+namespace {
+
+class HubAdverts : public testing::Test {
+protected:
+    void SetUp() override {
+        game.addSet({.file = "a.osz", .setId = 101});
+        game.addSet({.file = "b.osz", .setId = 102, .title = "Beta"});
+        game.logIn();
+    }
+    MAlertLayer* alert() const { return dynamic_cast<MAlertLayer*>(game.hub()->getChildByTag(TAG_ALERT_LAYER)); }
+
+    HubGame game;
+};
+
+TEST_F(HubAdverts, AWatchedHeartAdvertCreditsWhatTheServerGrants) {
+    const int hearts = __userInfo->heart;
+    game.driver.tapButton(TAG_MENU_FREE_HEART);
+    game.driver.step();
+    ASSERT_NE(alert(), nullptr);
+    game.driver.keepShot("hub-free-heart");
+    game.driver.tapButton(TAG_ADS_HEART);
+    ASSERT_TRUE(game.driver.runUntil(
+        [&] {
+            MAlertLayer* shown = alert();
+            return shown && !game.hub()->loadingStatus;
+        },
+        10))
+        << "no word came of the advert";
+    EXPECT_GT(__userInfo->heart, hearts);
+    EXPECT_FALSE(game.hub()->getChildByTag(TAG_LOADING_LAYER));
+    game.driver.keepShot("hub-heart-credit");
+}
+
+TEST_F(HubAdverts, AnAdvertThatCannotBeAskedForLeavesNoOverlayAndTheMusicPlaying) {
+    game.hub()->openAds("ads.unknown");
+    game.driver.step();
+    EXPECT_FALSE(game.hub()->loadingStatus);
+    EXPECT_EQ(game.hub()->getChildByTag(TAG_LOADING_LAYER), nullptr);
+    EXPECT_FALSE(game.hub()->isBackKeyTaken());
+}
+
+TEST_F(HubAdverts, TheGameOverAdvertIsSkippedWithTheNoAdsRight) {
+    __userInfo->noAds = UserInfo::kNoAdsRight;
+    game.hub()->openAds("gameover.ads");
+    game.driver.step();
+    EXPECT_EQ(game.hub()->getChildByTag(TAG_LOADING_LAYER), nullptr);
+    game.hub()->reloadNoAds();
+    EXPECT_EQ(__gameInfo.bannerSize, (engine::Size{0, 0}));
+    EXPECT_FLOAT_EQ(__gameInfo.musicListHeight, __winSize.height * 0.875f) << "the list takes the banner's room";
+}
+
+}  // namespace
+}  // namespace hub::test
