@@ -101,6 +101,7 @@ void TutorialMainLayer::initSyncBtn() {
         item->setContentSize(cut.size());
         item->setAnchorPoint({0, 0});
         item->setPosition({0, 0});
+        button->getMenu()->setPosition({0, 0});
         button->setAnchorPoint({0, 0});
         button->setPosition({static_cast<float>(entry.seq - 1) * w, 0});
         button->setString(entry.str, entry.size, "", false);

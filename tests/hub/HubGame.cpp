@@ -3,9 +3,12 @@
 #include <fmt/format.h>
 
 #include "app/Globals.h"
+#include "app/Tags.h"
+#include "online/AttendanceLayer.h"
 #include "online/LoginLayer.h"
 #include "support/base/Song.h"
 #include "support/base/Zip.h"
+#include "widgets/MAlertLayer.h"
 
 namespace hub::test {
 
@@ -46,7 +49,7 @@ std::string HubGame::addSet(const SetSpec& set) const {
 void HubGame::launch() {
     desktop::Options options;
     options.dataDir = data / "";
-    options.storageDir = storage / "";
+    options.storageDir = storage.path().string();
     host.emplace(options, [] { return MainLayer::scene(); });
     host->launch();
     driver.step();
@@ -73,7 +76,22 @@ void HubGame::logIn() {
         },
         60))
         << "the first list never came";
-    ASSERT_TRUE(settle());
+    driver.run(0.5);
+    dismissAttendance();
+}
+
+void HubGame::dismissAttendance() {
+    // The first day's stamp lands, its reward is told, and the calendar closes.
+    for (int tries = 0; tries < 600 && driver.find<AttendanceLayer>(); ++tries) {
+        if (driver.find<MAlertLayer>()) {
+            driver.tapButton(TAG_ATTENDANCE_REWARD);
+        } else if (tries > 180) {
+            driver.back();
+        }
+        driver.step();
+    }
+    ASSERT_EQ(driver.find<AttendanceLayer>(), nullptr) << "the attendance popup stayed";
+    driver.run(0.3);
 }
 
 MusicInfoObject* HubGame::tile(const std::string& setID) const {
@@ -99,11 +117,6 @@ void HubGame::longPressTile(const std::string& setID) {
     driver.run(MusicInfoObject::kLongTouchSeconds + 0.2);
     driver.release();
     driver.step();
-}
-
-bool HubGame::settle(double seconds) {
-    driver.run(seconds);
-    return true;
 }
 
 }  // namespace hub::test

@@ -55,8 +55,8 @@ public:
     MusicInfoObject* tile(const std::string& setID) const;
     void tapTile(const std::string& setID);
     void longPressTile(const std::string& setID);
-    /// Runs until the hub shows that view with nothing delayed.
-    [[nodiscard]] bool settle(double seconds = 2);
+    /// Takes the reward of the day and closes the calendar, as a player does at the first login of a day.
+    void dismissAttendance();
 
     support::Driver driver;
     support::TempDir data, storage;

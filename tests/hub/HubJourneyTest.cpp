@@ -143,7 +143,7 @@ TEST_F(HubJourney, DeletingAnArchiveTakesOnlyThatRowAndFileThoughAnotherSharesIt
     MusicInfoObject* target = nullptr;
     for (Node* node : game.driver.nodes()) {
         auto* candidate = dynamic_cast<MusicInfoObject*>(node);
-        if (candidate && candidate->info.fileInfo.fullnamepath == doomed) target = candidate;
+        if (candidate && candidate->info.fileInfo.zipFileName == "second.osz") target = candidate;
     }
     ASSERT_NE(target, nullptr);
     const engine::Point at = target->getBackground()->getWorldBox().center();
