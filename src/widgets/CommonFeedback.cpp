@@ -1,5 +1,6 @@
 // The members of Common that give feedback, put up alerts and overlays, and talk to the host.
 #include <algorithm>
+#include <filesystem>
 
 #include "app/Globals.h"
 #include "app/Tags.h"
@@ -138,7 +139,10 @@ bool Common::screenShot(engine::Node* node, float width, const std::string& file
     engine::RenderTexture* canvas = engine::RenderTexture::create({width, size.height * scale});
     if (!canvas) return false;
     canvas->render(node);
-    return canvas->saveToPng(engine::files::writablePath() + file);
+    const std::filesystem::path path = engine::files::writablePath() + file;
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    return canvas->saveToPng(path);
 }
 
 std::string Common::getProfileImageName(const std::string& url) {

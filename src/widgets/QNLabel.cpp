@@ -61,8 +61,9 @@ void QNLabel::setString(const std::string& text, float size, const std::string& 
 
     if (size != 0) {
         baseSize_ = size;
-    } else if (baseSize_ == 0) {
-        baseSize_ = label_->getFontSize() == 0 ? kEmptyLabelSize : label_->getFontSize();
+    } else {
+        const float current = delicate_ ? baseSize_ : label_->getFontSize();
+        baseSize_ = current == 0 ? kEmptyLabelSize : current;
     }
     label_->setFontSize(delicate_ ? baseSize_ * kDelicateDraw : baseSize_);
     label_->setFontName(font.empty() ? kDefaultFont : font);

@@ -51,7 +51,7 @@ private:
     engine::Ref<engine::Label> label_;
     engine::Color outlineColor_ = engine::kBlack;
     float outlineWidth_ = 1;
-    float baseSize_ = 0;  ///< Before a delicate label's enlargement; 0 until the first text.
+    float baseSize_ = 0;  ///< Before a delicate label's enlargement.
     bool outlined_ = false;
     bool delicate_ = false;
 };

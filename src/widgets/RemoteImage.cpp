@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/AppConfig.h"
 #include "common/CacheFiles.h"
@@ -106,6 +107,8 @@ void RemoteImage::answer(const engine::HttpResponse& response, Fit fit) {
     }
     const std::string tag = response.request ? response.request->tag : fileName_;
     const std::string path = cacheFilePath(tag);
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     if (!engine::files::write(path, response.body)) {
         engine::log("can not create file : {}", path);
         return;
