@@ -1,6 +1,7 @@
 #include "widgets/QNLabel2.h"
 
 #include "common/Common.h"
+#include "widgets/ShownText.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ QNLabel2* QNLabel2::create(const std::string& text, float size, const std::strin
     auto* widget = engine::make<QNLabel2>();
     if (!widget) return nullptr;
     for (engine::Label* label : {widget->back_.get(), widget->front_.get()}) {
-        label->setString(text);
+        label->setString(shownText(text));
         label->setFontName(fontOrDefault(font));
         label->setFontSize(size);
     }
@@ -38,8 +39,8 @@ bool QNLabel2::init() {
 }
 
 void QNLabel2::setString(const std::string& text) {
-    back_->setString(text);
-    front_->setString(text);
+    back_->setString(shownText(text));
+    front_->setString(shownText(text));
 }
 
 void QNLabel2::setFontName(const std::string& font) {

@@ -75,7 +75,9 @@ TEST_F(AlertTest, MessageSizeFollowsItsLengthInBytes) {
     const struct {
         std::string msg;
         float size;
-    } cases[] = {{std::string(100, 'a'), 25}, {std::string(101, 'a'), 22}, {"짧은 메시지", 25},
+    } cases[] = {{std::string(100, 'a'), 25},
+                 {std::string(101, 'a'), 22},
+                 {"짧은 메시지", 25},
                  // 34 Korean characters are 102 bytes.
                  {[] {
                       std::string korean;
@@ -88,6 +90,9 @@ TEST_F(AlertTest, MessageSizeFollowsItsLengthInBytes) {
         EXPECT_EQ(alert->getMessage()->getFontSize(), size) << msg.size();
         EXPECT_EQ(alert->getMessage()->getString(), msg);
     }
+    // The pack's line breaks are CR LF, and only the LF is drawn.
+    alert->setMsg("You are out of hearts.\r\nGet more?");
+    EXPECT_EQ(alert->getMessage()->getString(), "You are out of hearts.\nGet more?");
 }
 
 TEST_F(AlertTest, OneButtonAlertShowsOnlyTheConfirmButtonCentred) {

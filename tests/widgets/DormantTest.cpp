@@ -90,9 +90,14 @@ TEST_F(DormantScreenTest, CountBadgeWidensWithItsText) {
         engine::Sprite* badge = Common::setPointBGCnt(count, true, false);
         EXPECT_FLOAT_EQ(badge->getScaleX(), 0.65f);
         ASSERT_EQ(badge->getChildren().size(), 3u);
-        engine::Node* left = badge->getChildren()[0];
-        engine::Node* middle = badge->getChildren()[1];
-        engine::Node* right = badge->getChildren()[2];
+        std::map<std::string, engine::Node*> pieces;
+        for (engine::Node* child : badge->getChildren()) {
+            pieces[static_cast<engine::Sprite*>(child)->getPictureName()] = child;
+        }
+        engine::Node* left = pieces["images/png/mRedPointLeft.png"];
+        engine::Node* middle = pieces["images/png/mRedPointCenter.png"];
+        engine::Node* right = pieces["images/png/mRedPointRight.png"];
+        ASSERT_TRUE(left && middle && right);
         const float middleWidth = middle->getContentSize().width;
         EXPECT_EQ(middleWidth > 0, hasMiddle) << count;
         if (hasMiddle) {

@@ -14,7 +14,8 @@ namespace {
 class Watcher {
 public:
     explicit Watcher(const std::string& name) {
-        engine::notifications::observe(name, {target_, [this](const engine::Value& value) { payloads.push_back(value); }});
+        engine::notifications::observe(name,
+                                       {target_, [this](const engine::Value& value) { payloads.push_back(value); }});
     }
     ~Watcher() { engine::notifications::removeObserver(target_); }
     std::vector<engine::Value> payloads;

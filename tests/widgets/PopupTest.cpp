@@ -21,7 +21,8 @@ TEST(QNObjectRandom, DrawsFromTheStartUpToButNotIncludingTheEnd) {
         EXPECT_EQ(object->getRandInt({.hasSecond = true, .first = 3, .second = 3}), 3);
         EXPECT_EQ(object->getRandInt({.hasSecond = false, .first = 8, .second = 1}), 8);
         ints.insert(object->getRandInt({.hasSecond = true, .first = 3, .second = 5}));
-        tenths.insert(static_cast<int>(std::lround(object->getRandFloat({.hasSecond = true, .first = 0.5f, .second = 1}) * 10)));
+        tenths.insert(
+            static_cast<int>(std::lround(object->getRandFloat({.hasSecond = true, .first = 0.5f, .second = 1}) * 10)));
     }
     EXPECT_EQ(ints, (std::set<int>{3, 4}));
     EXPECT_EQ(tenths, (std::set<int>{5, 6, 7, 8, 9}));
@@ -77,13 +78,14 @@ TEST(QNObjectSheets, CallsOnceWhenTheLastSheetHasLoaded) {
     int calls = 0;
     engine::Ref<engine::Node> owner = engine::Node::create();
     const engine::Callback<QNObject*> done{owner, [&calls](QNObject*) { ++calls; }};
-    QNObject::getShared()->createFrameCache(
-        {{{"images/img-0001.plist", "images/img-0001.pvr.ccz"}}, {{"images/img-0002.plist", "images/img-0002.pvr.ccz"}}},
-        done);
+    QNObject::getShared()->createFrameCache({{{"images/img-0001.plist", "images/img-0001.pvr.ccz"}},
+                                             {{"images/img-0002.plist", "images/img-0002.pvr.ccz"}}},
+                                            done);
     ASSERT_TRUE(driver.waitUntil([&] { return calls > 0; }));
     driver.run(0.2);
     EXPECT_EQ(calls, 1);
-    EXPECT_NE(engine::spriteFrames::find("main/alertBG.png"), nullptr);
+    EXPECT_NE(engine::spriteFrames::find("game/noteBlue.png"), nullptr);
+    EXPECT_NE(engine::spriteFrames::find("main/musicBtnBG.png"), nullptr);
 
     QNObject::getShared()->createFrameCache({}, done);
     driver.run(0.2);
@@ -100,8 +102,9 @@ TEST_F(PopupTest, FrameHasItsCloseButtonTitleAndDivider) {
     std::vector<int> pressed;
     engine::Ref<engine::Node> owner = engine::Node::create();
     PopupLayer* popup = PopupLayer::create();
-    engine::ColorLayer* panel = popup->createPopup(
-        "Ranking", "icon/main/iconDia1.png", {owner, [&pressed](engine::Node* item) { pressed.push_back(item->getTag()); }});
+    engine::ColorLayer* panel =
+        popup->createPopup("Ranking", "icon/main/iconDia1.png",
+                           {owner, [&pressed](engine::Node* item) { pressed.push_back(item->getTag()); }});
     driver.show(popup);
     driver.step();
 

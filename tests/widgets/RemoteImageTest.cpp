@@ -38,8 +38,8 @@ std::string enormousPicture() {
         return out;
     };
     const std::string header{"\x00\x01\x86\xa0\x00\x01\x86\xa0\x08\x06\x00\x00\x00", 13};  // 100000 x 100000
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) +
-           chunk("IEND", "");
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + chunk("IEND", "");
 }
 
 class RemoteImageTest : public ::testing::Test {

@@ -61,7 +61,8 @@ TEST_F(WidgetKitTest, OutlineStandsOffTheTextByItsAnchor) {
         label->setAnchorPoint(anchor);
         label->setPosition({100, 50});
         EXPECT_EQ(label->getLabel()->getPosition(), (engine::Point{100, 50}));
-        EXPECT_EQ(label->getOutline()->getPosition(), (engine::Point{100, 50} + offset)) << anchor.x << ", " << anchor.y;
+        EXPECT_EQ(label->getOutline()->getPosition(), (engine::Point{100, 50} + offset))
+            << anchor.x << ", " << anchor.y;
         EXPECT_EQ(label->getOutline()->getAnchorPoint(), anchor);
     }
 }

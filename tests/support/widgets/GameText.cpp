@@ -12,8 +12,8 @@ namespace support {
 GameText::GameText(const std::string& language) {
     __lang = language;
     __docPath = engine::files::writablePath();
-    __langPackJson =
-        CommonFunc::jsonMerge(CommonFunc::fileToJson("lang/common.json"), CommonFunc::fileToJson("lang/" + language + ".json"));
+    __langPackJson = CommonFunc::jsonMerge(CommonFunc::fileToJson("lang/common.json"),
+                                           CommonFunc::fileToJson("lang/" + language + ".json"));
     EXPECT_TRUE(__langPackJson.isObject()) << "The language packs did not load";
     __settingInfo.theme = "pink";
     for (const char* sheet : {"images/img-0001.plist", "images/img-0002.plist", "images/img-0003.plist"}) {
