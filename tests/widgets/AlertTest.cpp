@@ -64,9 +64,9 @@ protected:
         return alert;
     }
 
+    Calls calls;  // Outlives the driver, whose last scene still reports to the screen as it goes.
     support::Driver driver;
     support::GameText text;
-    Calls calls;
     engine::Ref<Screen> screen;
 };
 
