@@ -1,5 +1,5 @@
 // The small services that screens share. Main thread only, but for the file, clock and text functions, which touch no
-// global. The members that build nodes are defined in widgets/ (marked below); the rest in common/.
+// global. The members marked below are defined in widgets/; the rest in common/.
 #pragma once
 
 #include <json/value.h>
@@ -100,8 +100,8 @@ public:
     /// Replaces the file as a whole, or not at all.
     static bool writeFile(const std::string& path, const std::string& text);
 
-    // Buttons, alerts and the host.
-    /// A stand-alone button, through which code presses a tag. Defined in widgets/.
+    // Buttons, alerts and the host, and the pictures below: defined in widgets/.
+    /// A stand-alone button, through which code presses a tag.
     static engine::MenuItem* setBtnTag(int tag);
     /// The feedback of a press, left out within 70 ms of the tag's last.
     static void effectClick(int tag, engine::Node* item);
@@ -110,7 +110,7 @@ public:
     static void notiAlert(const std::string& notification, const std::string& msg, int confirmTag, int cancelTag,
                           bool showCancel, bool showClose, const engine::Dictionary* dic = nullptr);
     static void writeLog(const std::string& text);
-    /// Mode 0 shows the message. Defined in widgets/, with removeLoadingLayer.
+    /// Mode 0 shows the message.
     static LoadingLayer* showLoadingLayer(int mode, engine::Node* node, const std::string& msg, float fontSize);
     static void removeLoadingLayer(engine::Node* node);
     static std::string getAPIServerURL();
@@ -118,8 +118,7 @@ public:
     static std::map<std::string, std::string> dicToMapData(const engine::Dictionary* dictionary);
 
     // Pictures.
-    /// Saves the node, scaled to that width, as a PNG under a name relative to the writable folder. Defined in
-    /// widgets/.
+    /// Saves the node, scaled to that width, as a PNG under a name relative to the writable folder.
     static bool screenShot(engine::Node* node, float width, const std::string& file, bool flag = false);
     static std::string getProfileImageName(const std::string& url);
 
@@ -130,16 +129,17 @@ public:
     static std::string getLeftTime(int seconds, bool twoUnits);
     static float getSectorRandom(float width);
     static float getSpeed(const QNRangeFloat& range);
+    /// This and setPlistInfo() are defined in widgets/.
     static std::string filename(const std::string& folder, const std::string& file);
     static std::map<std::string, std::string> setPlistInfo(const std::string& key, const std::string& value);
     static std::string getFileList(const std::string& path);
     static bool filecopy(std::FILE* destination, std::FILE* source);
     static bool fcopy(const std::string& destinationPath, const std::string& sourcePath);
+    /// What follows, to the end, is defined in widgets/.
     static void playEffect(const std::string& file);
     static void alert(const std::string& title, const std::string& msg);
     static bool getFreeItemStatus(const std::string& name);
     static void setFreeItemStatus(const std::string& name, bool used);
-    /// What follows, to the end, is defined in widgets/.
     static void removeLayer(engine::Node* node);
     static void touchScreen(const engine::Array& point, engine::Node* parent, engine::ButtonHandler handler);
     static engine::Label* LabelTTF(const std::string& key);

@@ -88,6 +88,7 @@ public:
     static std::string getDeviceID();
     static std::string createMusicID(const std::string& text);
     static float getRand(const engine::Array& range, const std::string& kind);
+    /// 0 for an object that holds no number; these two and copyRemoteFile() are defined in widgets/.
     static float getObjectFloat(const engine::Value& object);
     static int getObjectInt(const engine::Value& object);
     static float getFloat(const engine::Value& flag);
@@ -102,6 +103,7 @@ public:
                                                const SThread& request);
     /// The field "file" names a file to send.
     static std::string CURLRequestUpload(const std::string& url, const std::map<std::string, std::string>& fields);
+    /// Only http and https, only a whole answer of status 200, and only a path that stays inside the folder.
     static bool copyRemoteFile(const UpdateDataInfo& file, const std::string& folder);
 
     static engine::Sprite* getPriceSprite(const std::string& kind, int amount, const std::string& font, float size,
