@@ -181,6 +181,8 @@ private:
 
     // Alerts.
     void dressLevelUpAlert(MAlertLayer* alert, const engine::Dictionary* dic);
+    /// After a revive that did not happen: the ended run's result screen again, without a second save or report.
+    void bringResultBack();
 
     bool popupLayerStatus = false;
     bool loadingStatus = false;

@@ -33,6 +33,15 @@ struct Reward {
     }
 };
 
+/// Whether the result screen of the run is on show.
+bool showsResult(const engine::Node* playRoot) {
+    if (!playRoot) return false;
+    for (const engine::Ref<engine::Node>& child : playRoot->getChildren()) {
+        if (dynamic_cast<const GameResult*>(child.get())) return true;
+    }
+    return false;
+}
+
 Reward addReward(engine::Node* alert, const std::string& frame, const std::string& text, engine::Point at) {
     Reward reward{ui::addSprite(alert, frame, {.at = at, .scale = 0.7f, .z = 3}),
                   ui::addText(alert, text, 25, {.at = {at.x, at.y - 30}, .z = 3}, kRewardColor, kRobotoMedium)};
@@ -107,9 +116,14 @@ void GameLayer::btnAlertClick(engine::Node* sender) {
         case TAG_FIRST_START: gameStartCount(false); break;
         default:
             // The revive prompt closed some other way: the run stays over, and its result comes back.
-            if (__gameInfo.playState == PlayState::Finished && endedFailed && !adsShowing) showResult(*endedFailed);
+            if (!adsShowing) bringResultBack();
             break;
     }
+}
+
+void GameLayer::bringResultBack() {
+    if (__gameInfo.playState != PlayState::Finished || !endedFailed || showsResult(playRoot)) return;
+    showResult(*endedFailed);
 }
 
 void GameLayer::revive() {
@@ -122,7 +136,7 @@ void GameLayer::nativeCallbackDataAds(engine::Node* /*node*/, const engine::Dict
     // No answer means the advert never started; the player gets the result of the run back.
     if (!answer) {
         adsShowing = false;
-        if (__gameInfo.playState == PlayState::Finished && endedFailed) showResult(*endedFailed);
+        bringResultBack();
         return;
     }
     const std::map<std::string, std::string> fields = Common::dicToMapData(answer);
@@ -141,14 +155,14 @@ void GameLayer::nativeCallbackDataAds(engine::Node* /*node*/, const engine::Dict
             // The advert has been watched: its prompt takes the place of any notice that is open.
             if (engine::Node* open = getChildByTag(TAG_ALERT_LAYER)) open->removeFromParent();
             showAlert(Common::lang("game::play::alertStartGame"), TAG_REVIVE_START, false, false, nullptr);
-        } else if (__gameInfo.playState == PlayState::Finished && endedFailed) {
-            showResult(*endedFailed);
+        } else {
+            bringResultBack();
         }
     } else if (result == "failure") {
         const std::string reason = field("reason");
         std::string text = Common::lang(reason == "noAds" ? "ads::noMoreAds" : "ads::viewError");
         if (!reason.empty()) text = formatText("%s\n(%s)", text, reason);
         if (delegate) delegate->showAlert(text, TAG_ALERT_OK, false, false, nullptr);
-        if (__gameInfo.playState == PlayState::Finished && endedFailed) showResult(*endedFailed);
+        bringResultBack();
     }
 }
