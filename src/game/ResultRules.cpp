@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/CacheFiles.h"
 #include "common/Common.h"
 #include "game/JsonMember.h"
 
@@ -127,5 +128,6 @@ LevelFigures previewExperience(LevelFigures current, float duration, const std::
 std::string albumThumbnailPath(const std::string& docPath, const MusicInfo& set) {
     const auto dot = set.background.rfind('.');
     if (set.background.empty() || dot == std::string::npos) return "";
-    return docPath + "tmp/" + set.setID + set.background.substr(dot);
+    // Named as the library names the file it writes, which keeps an odd set id inside the folder.
+    return docPath + kTempFolder + cacheFileName(set.setID + set.background.substr(dot));
 }
