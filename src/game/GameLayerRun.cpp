@@ -233,10 +233,12 @@ void GameLayer::resumeReady() {
         }
         // A judged note counts as long past, and goes with the next removal.
         note->noteSprite->setOpacity(0);
+        if (note->lineSprite) note->lineSprite->setVisible(false);
         note->time = 0;
         note->holder->setPosition({note->posX, -100});
         for (NoteLayer* sub : note->subNotes) {
             sub->noteSprite->setOpacity(0);
+            if (sub->lineSprite) sub->lineSprite->setVisible(false);
             sub->state = NOTE_JUDGED;
             sub->time = 0;
             sub->holder->setVisible(true);

@@ -176,6 +176,7 @@ void GameLayer::buildPlayfield() {
     playView->setPosition({container.width * 0.5f, container.height});
     playView->setScale(h / 640 * 0.34f);
     playContainer->addChild(playView);
+    playView->addChild(Node::create(), 1, TAG_CHAIN_LINES);
     __gameInfo.playView = playView;
     __gameInfo.playViewHeight = playView->getContentSize().height;
 }
@@ -225,8 +226,8 @@ void GameLayer::setDataInit() {
     // A spinner still to come stays in the list through that; the next run does not get it.
     for (NoteLayer* note : game.noteList) {
         if (!note) continue;
-        for (NoteLayer* sub : note->subNotes) sub->removeFromParent();
-        note->removeFromParent();
+        for (NoteLayer* sub : note->subNotes) sub->detach();
+        note->detach();
     }
     game.noteList.clear();
 
@@ -371,8 +372,8 @@ bool GameLayer::clearScreen() {
     game.scheduleList.clear();
     for (NoteLayer* note : game.noteList) {
         if (!note) continue;
-        for (NoteLayer* sub : note->subNotes) sub->removeFromParent();
-        note->removeFromParent();
+        for (NoteLayer* sub : note->subNotes) sub->detach();
+        note->detach();
     }
     game.noteList.clear();
     game.noteMovePoint.clear();

@@ -110,7 +110,8 @@ void GameViewLayer::drawChainLines(NoteLayer* head) {
                 const Point d = b - a;
                 const float length = std::sqrt(d.lengthSquared());
                 line->setTextureRect({0, 0, length, 20});
-                line->setPosition(from->holder->getContentSize().center() + d * 0.5f);
+                const Point base = line->getParent() == from->holder ? from->holder->getContentSize().center() : a;
+                line->setPosition(base + d * 0.5f);
                 line->setRotation(-std::atan2(d.y, d.x) * kDegreesPerRadian);
                 setHiddenNote(int(a.y + d.y * 0.5f), line);
             }
@@ -156,7 +157,7 @@ void GameViewLayer::removeNoteCheck(bool all) {
         if (note->objectType == kSpinnerType) {
             // A spinner goes once its own span is over, even when everything else goes.
             if (note->spinEndTime < now) {
-                note->removeFromParent();
+                note->detach();
                 notes.erase(notes.begin() + std::ptrdiff_t(i));
                 hiddenCircle();
                 continue;
@@ -173,10 +174,10 @@ void GameViewLayer::removeNoteCheck(bool all) {
                 ++i;
                 continue;
             }
-            for (NoteLayer* sub : note->subNotes) sub->removeFromParent();
+            for (NoteLayer* sub : note->subNotes) sub->detach();
             note->subNotes.clear();
         }
-        note->removeFromParent();
+        note->detach();
         notes.erase(notes.begin() + std::ptrdiff_t(i));
     }
 }

@@ -27,10 +27,23 @@ bool NoteLayer::init() {
 void NoteLayer::addLinePicture() {
     lineSprite = Sprite::fromFile(kLineBlue);
     lineSprite->setAnchorPoint(kCenterAnchor);
-    lineSprite->setPosition(holder->getContentSize().center());
     lineSprite->setOpacity(255);
     lineSprite->setVisible(false);
-    holder->addChild(lineSprite, 2);
+    // On the playfield the lines of all notes stand together beneath them: one batch, however many chains show.
+    Node* lines = nullptr;
+    if (Sprite* playView = __gameInfo.playView) lines = playView->getChildByTag(TAG_CHAIN_LINES);
+    if (lines) {
+        lineSprite->setPosition(holder->getPosition());
+        lines->addChild(lineSprite);
+    } else {
+        lineSprite->setPosition(holder->getContentSize().center());
+        holder->addChild(lineSprite, 2);
+    }
+}
+
+void NoteLayer::detach() {
+    if (lineSprite && holder && lineSprite->getParent() != holder) lineSprite->removeFromParent();
+    removeFromParent();
 }
 
 void NoteLayer::createManiaNote(Point point, float /*travelTime*/, int noteLane) {

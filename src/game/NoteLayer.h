@@ -19,6 +19,9 @@ enum NoteState : int {
 
 enum NoteKind : int { NOTE_KIND_NONE = -1, NOTE_KIND_HEAD = 0, NOTE_KIND_CHAIN = 1 };
 
+/// The playfield's node that holds every chain line beneath the notes, so that the lines draw together.
+inline constexpr int TAG_CHAIN_LINES = 1010;
+
 class NoteLayer : public engine::Layer {
 public:
     static NoteLayer* create() { return engine::make<NoteLayer>(); }
@@ -40,6 +43,9 @@ public:
     void setFever(bool on);
     /// Dims a hit or missed head note; chain notes stay as they are.
     void setDisable();
+
+    /// Takes the note, and its line wherever that stands, off the playfield.
+    void detach();
 
     void hideObject(engine::Node* node);
     void removeObject(engine::Node* node);
