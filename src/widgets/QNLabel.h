@@ -1,5 +1,5 @@
 // A text with an optional outline. The widget itself stays at its parent's origin: position, anchor, rotation, colour
-// and opacity all go to the text inside it.
+// and opacity all go to the text inside it, and it is scaled with setStringScale().
 #pragma once
 
 #include <string>

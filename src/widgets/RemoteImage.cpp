@@ -23,6 +23,14 @@ std::string forLog(const std::string& url) {
     return url.substr(0, url.find('?'));
 }
 
+/// No photo or banner is this much longer one way than the other.
+constexpr float kLongestShape = 32;
+
+bool hasSaneShape(engine::Size size) {
+    return size.width > 0 && size.height > 0 && size.width <= size.height * kLongestShape &&
+           size.height <= size.width * kLongestShape;
+}
+
 std::string asPng(const std::string& path) {
     return CommonFunc::replaceAll(path, ".jpg", ".png");
 }
@@ -101,7 +109,7 @@ void RemoteImage::answer(const engine::HttpResponse& response, Fit fit) {
     }
     // Only what decodes is kept, so that no error page or broken picture sits in the cache.
     std::optional<engine::Image> image = engine::Image::decode(response.body);
-    if (!image) {
+    if (!image || !hasSaneShape({static_cast<float>(image->width), static_cast<float>(image->height)})) {
         engine::log("RemoteImage: the answer is no picture; nothing is kept");
         return;
     }
@@ -122,7 +130,10 @@ void RemoteImage::place(engine::Sprite* picture, Fit fit) {
     const engine::Ref<engine::Node> target = std::exchange(target_, nullptr);
     if (!picture || !target) return;
     const engine::Size size = picture->getContentSize();
-    if (!(size.width > 0) || !(size.height > 0)) return;
+    if (!hasSaneShape(size)) {
+        engine::log("RemoteImage: a picture of {} x {} is not shown", size.width, size.height);
+        return;
+    }
     picture->setPosition(targetSize_.center());
     if (fit == Fit::Width) {
         picture->setScale(width_ / size.width);

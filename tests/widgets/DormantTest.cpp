@@ -125,6 +125,7 @@ TEST_F(DormantScreenTest, ScreenShotIsAsWideAsAsked) {
 
     EXPECT_FALSE(Common::screenShot(card, 300, "../outside.png"));
     EXPECT_FALSE(Common::screenShot(card, 0, "tmp/none.png"));
+    EXPECT_FALSE(Common::screenShot(card, 100000, "tmp/huge.png"));
 }
 
 }  // namespace

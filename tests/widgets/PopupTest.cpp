@@ -107,6 +107,7 @@ TEST_F(PopupTest, FrameHasItsCloseButtonTitleAndDivider) {
                            {owner, [&pressed](engine::Node* item) { pressed.push_back(item->getTag()); }});
     driver.show(popup);
     driver.step();
+    driver.keepShot("popup_frame");
 
     const engine::Size window = engine::Director::shared().getWinSize();
     const float margin = window.width * 0.05f;

@@ -113,6 +113,7 @@ TEST_F(RemoteImageTest, KeepsNoErrorPageAndNoPictureThatCannotBeRead) {
         {"/busy.png", {.status = 503, .body = "<html>Try later</html>"}},
         {"/portal.png", {.body = "<html>Sign in to the network</html>"}},
         {"/huge.png", {.body = enormousPicture()}},
+        {"/thread.png", {.body = picture(4000, 2)}},
         {"/empty.png", {.body = ""}},
     };
     for (const auto& [path, reply] : cases) {
