@@ -63,6 +63,13 @@ std::string loginTypeName(LoginType type) {
     }
 }
 
+/// A guest logs in with its device's id alone, so the screen shows no more of it than tells one device from another.
+std::string shownLoginId() {
+    const std::string& id = __settingInfo.loginId;
+    if (__settingInfo.loginType != LoginType::Guest || id.size() <= 4) return id;
+    return id.substr(0, 4) + "…";
+}
+
 QNLabel* addInfoText(Node* parent, const std::string& text, float size, Point at, Point anchor) {
     QNLabel* label = QNLabel::create(text, size, "", false);
     label->setAnchorPoint(anchor);
@@ -102,7 +109,7 @@ void SettingLayer::addInformation() {
     const float infoSize = Common::size("setting::user_no");
     addInfoText(area, Common::lang("setting::user_no") + " : " + fmt::format("TM{:08d}", userIdx), infoSize,
                 {30, panel.height - 23}, ui::kLeftAnchor);
-    addInfoText(area, loginTypeName(__settingInfo.loginType) + " : " + __settingInfo.loginId, infoSize,
+    addInfoText(area, loginTypeName(__settingInfo.loginType) + " : " + shownLoginId(), infoSize,
                 {30, panel.height - 60}, ui::kLeftAnchor);
     addInfoText(area,
                 Common::lang("setting::current_app_version") + " : " + (__userInfo ? __userInfo->versionText : ""),

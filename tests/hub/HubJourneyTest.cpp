@@ -6,6 +6,8 @@
 #include "HubGame.h"
 #include "app/Globals.h"
 #include "app/Tags.h"
+#include "common/Common.h"
+#include "game/GamePopup.h"
 #include "game/GameReady.h"
 #include "game/GameResult.h"
 #include "hub/DeletionMark.h"
@@ -84,6 +86,48 @@ TEST_F(HubJourney, TheTitleLeadsThroughASetIntoAPlayAndBackToTheList) {
     EXPECT_TRUE(hub->getContentLayer()->isVisible());
     EXPECT_FALSE(hub->isBackKeyTaken()) << "the back key is the list's again";
     EXPECT_NE(game.tile("101"), nullptr);
+}
+
+TEST_F(HubJourney, AfterARetryAndAPauseInTheBackgroundTheBackKeyIsTheListsAgain) {
+    addTwoSets();
+    game.logIn();
+    game.tapTile("101");
+    ASSERT_TRUE(game.driver.runUntil([&] { return __gameInfo.currentView == VIEW_SUB_MUSIC_LIST; }));
+    game.driver.run(0.3);
+    auto* sub = dynamic_cast<MusicSubLayer*>(game.hub()->getContentLayer()->getChildByTag(TAG_MUSIC_SUB_LAYER));
+    ASSERT_NE(sub, nullptr);
+    game.driver.tap(dynamic_cast<MusicSubCellLayer*>(sub->getTableView()->visibleCell(0))->getCard());
+    ASSERT_TRUE(game.driver.runUntil([&] { return game.driver.find<GameReady>() != nullptr; }));
+    game.driver.tapButton(GameReady::TAG_START);
+    ASSERT_TRUE(game.driver.runUntil([&] { return __gameInfo.playState == PlayState::Playing; }, 10));
+
+    // Away from the game, the run pauses.
+    game.host->setInBackground(true);
+    game.driver.step();
+    EXPECT_EQ(__gameInfo.playState, PlayState::Paused);
+    game.host->setInBackground(false);
+    game.driver.step();
+    EXPECT_EQ(__gameInfo.playState, PlayState::Paused) << "the pause menu resumes it, not the return";
+    game.driver.tapButton(GamePopup::TAG_RESUME);
+
+    ASSERT_TRUE(game.driver.runUntil([&] { return game.driver.findButton(GameResult::TAG_RETRY) != nullptr; }, 40));
+    // A run that has ended has nothing to pause.
+    game.hub()->gamePause();
+    EXPECT_EQ(__gameInfo.playState, PlayState::Finished);
+
+    game.driver.tapButton(GameResult::TAG_RETRY);
+    ASSERT_TRUE(game.driver.runUntil([&] { return game.driver.find<GameReady>() != nullptr; }));
+    EXPECT_EQ(__gameInfo.currentView, VIEW_SUB_MUSIC_READY);
+    game.driver.back();  // the ready screen closes
+    game.driver.run(0.3);
+    game.driver.back();  // and then the difficulty list
+    ASSERT_TRUE(game.driver.runUntil([&] { return __gameInfo.currentView == VIEW_MUSIC_LIST; }));
+    game.driver.run(0.3);
+    EXPECT_EQ(alert(), nullptr) << "each press closed one thing";
+    game.driver.back();
+    game.driver.step();
+    ASSERT_NE(alert(), nullptr) << "on the list the back key asks to quit";
+    EXPECT_EQ(alertText(), Common::lang("alert::exitGame"));
 }
 
 TEST_F(HubJourney, AnEmptyLibraryShowsTheTutorialAndItsSettingsButtonKeepsIt) {

@@ -54,6 +54,11 @@ TEST_F(HubPopups, EachMenuPopupClosesByItsButtonOrTheBackKeyAndGivesTheListBack)
 TEST_F(HubPopups, ASettingChangesAndIsStoredAtTheMomentOfThePress) {
     SettingLayer* settings = open<SettingLayer>(TAG_MENU_SETTING, "hub-settings");
     ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(__settingInfo.loginType, LoginType::Guest);
+    ASSERT_GT(__settingInfo.loginId.size(), 4u);
+    for (const std::string& text : game.driver.texts()) {
+        EXPECT_EQ(text.find(__settingInfo.loginId), std::string::npos) << "a guest's login is its secret: " << text;
+    }
     const int before = __settingInfo.vibration;
     const std::string captionBefore = SettingLayer::caption(TAG_SETTING_VIBRATION);
     game.driver.tapButton(TAG_SETTING_VIBRATION);
