@@ -1,0 +1,10 @@
+// An .osu beatmap's text, damaged in any way, in a set folder that the library scans: its metadata, its schedule and
+// the notes that a run makes of it at every lane count.
+#include "Library.h"
+#include "Target.h"
+
+FUZZ_TARGET(osu) {
+    const fuzz::SongsFolder folder;
+    support::writeFile(folder.songs() + "set/beatmap.osu", bytes);
+    for (const MusicInfo& set : folder.scan()) fuzz::planEveryBeatmap(set, bytes.size());
+}
