@@ -84,6 +84,7 @@ PlayHarness::Outcome PlayHarness::play(const MusicInfo& set, const std::string& 
         if (__gameInfo.playState == PlayState::Playing && __musicPlayer.musicState == MusicState::Playing) {
             bot_.onFrame();
         }
+        if (watch) watch(Common::getCurrentTime());
         if (__musicPlayer.duration > 0 && waited > double(__musicPlayer.duration) + 30) break;
     }
     bot_.releaseAll();

@@ -1,6 +1,7 @@
 // The real play layer and data hub under a stand-in hub, for programs and tests that play whole beatmaps headless.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
 
     /// Plays one difficulty of a set from the library's list to its result screen, with the bot at the touches.
     Outcome play(const MusicInfo& set, const std::string& beatmapID, const std::vector<MusicInfo>& list);
+
+    /// Called after every frame of a run, with the play clock.
+    std::function<void(float now)> watch;
 
     GameLayer* game() const { return hub_->game; }
     HubStandIn* hub() const { return hub_; }
