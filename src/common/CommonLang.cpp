@@ -5,6 +5,7 @@
 #include "common/Common.h"
 #include "common/CommonFunc.h"
 #include "common/Json.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -24,22 +25,44 @@ bool isInteger(const Json::Value& value) {
 
 }  // namespace
 
-const Json::Value& Common::langSeek(const std::string& key) {
+namespace {
+
+/// A part that is missing is passed over, and the walk goes on from where it stood.
+const Json::Value& seek(const std::string& key, bool& passedOver) {
     const Json::Value* current = &__langPackJson;
-    // A part that is missing is passed over, and the walk goes on from where it stood.
+    passedOver = false;
     for (const std::string& part : CommonFunc::split3(key, "::", true)) {
         const Json::Value& member = json::get(*current, part);
-        if (!member.isNull()) current = &member;
+        if (member.isNull()) {
+            passedOver = true;
+        } else {
+            current = &member;
+        }
     }
     return *current;
 }
 
+/// A text that the pack lacks still shows what the lookup finds, and is reported, so that tests can tell.
+std::string captionOf(const std::string& key) {
+    bool passedOver = false;
+    const Json::Value& value = seek(key, passedOver);
+    if (passedOver && !__langPackJson.isNull()) engine::reportMissingAsset("text " + key);
+    return caption(value);
+}
+
+}  // namespace
+
+const Json::Value& Common::langSeek(const std::string& key) {
+    bool passedOver = false;
+    return seek(key, passedOver);
+}
+
 std::string Common::lang(const std::string& key) {
-    return caption(langSeek(key + "::str"));
+    return captionOf(key + "::str");
 }
 
 std::string Common::desc(const std::string& key) {
-    return caption(langSeek(key + "::desc"));
+    return captionOf(key + "::desc");
 }
 
 float Common::size(const std::string& key) {

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "common/Common.h"
 #include "common/CommonFunc.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -32,6 +33,21 @@ TEST(Lang, FindsCaptionsSizesAndDescriptions) {
     EXPECT_EQ(Common::lang("game::ready::txtFlag"), "true");
     EXPECT_EQ(Common::lang("game::ready::txtList"), "");
     EXPECT_EQ(Common::lang("game::ready::txtNone"), "");
+}
+
+TEST(Lang, AMissingTextIsReportedYetStillLooksItsParentUp) {
+    Pack pack;
+    std::vector<std::string> missing;
+    engine::setMissingAssetListener([&](std::string_view name) { missing.emplace_back(name); });
+    EXPECT_EQ(Common::lang("game::ready::txtStart"), "Start");
+    EXPECT_EQ(Common::desc("game::ready::txtStart"), "Begins");
+    EXPECT_THAT(missing, testing::IsEmpty());
+
+    // The missing middle part is passed over, so the text of "game::txtStart" would do; here there is none.
+    EXPECT_EQ(Common::lang("game::menu::txtStart"), "");
+    EXPECT_EQ(Common::lang("game::ready::txtNone"), "");
+    engine::setMissingAssetListener(nullptr);
+    EXPECT_THAT(missing, testing::ElementsAre("text game::menu::txtStart::str", "text game::ready::txtNone::str"));
 }
 
 TEST(Lang, SizesFallBackToTenUnlessPositive) {
