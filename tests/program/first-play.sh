@@ -56,6 +56,10 @@ start_game() {
     pid=$!
     wait_for "LoginLayer::responseAppInfo : true"
     sleep 2.5  # the logo's splash
+    # On a busy machine the answer may come after the title screen has given up on it: its alert asks again.
+    if grep -qF "showAlert : 1019" "$log"; then
+        click 640 518 3
+    fi
 }
 
 stop_game() {
