@@ -160,6 +160,19 @@ TEST_F(AlertTest, LoadingOverlayKeepsTheAlertsButtonsFromTouches) {
     EXPECT_THAT(calls.pressed, ElementsAre(TAG_ALERT_OK));
 }
 
+TEST_F(AlertTest, LoadingOverlayShowsItsMessageOnlyInModeZero) {
+    screen = engine::make<Screen>(calls);
+    driver.show(screen);
+    Common::showLoadingLayer(1, screen, "Opening the leaderboard", 25);
+    driver.step();
+    EXPECT_NE(driver.findByPicture("logo/loading.png"), nullptr);
+    EXPECT_EQ(driver.findByText("Opening"), nullptr);
+    Common::removeLoadingLayer(screen);
+    Common::showLoadingLayer(0, screen, "Opening the leaderboard", 25);
+    driver.step();
+    EXPECT_NE(driver.findByText("Opening the leaderboard"), nullptr);
+}
+
 TEST_F(AlertTest, TellsAWholeDelegateWhenItGoesWithItsScreen) {
     openAlert("Notice", false);
     screen->removeFromParent();
