@@ -6,6 +6,8 @@
 #include "desktop/DownloadPage.h"
 #include "engine/core/MainThread.h"
 #include "engine/net/Bridge.h"
+#include "support/base/ScriptedServer.h"
+#include "support/base/TempDir.h"
 
 namespace desktop {
 namespace {
@@ -97,6 +99,56 @@ TEST_F(DownloadPageTest, TextsAreShownAsTextNotMarkup) {
     const std::string body = request("GET", path_, {})->body;
     EXPECT_THAT(body, Not(HasSubstr("<script>")));
     EXPECT_THAT(body, HasSubstr("&#60;script&#62;"));
+}
+
+/// What a real browser makes of a page, after it has run for a while. Empty without a browser.
+std::string browse(const std::string& url) {
+    if (std::system("command -v chromium >/dev/null 2>&1") != 0) return "";
+    support::TempDir profile;
+    const std::string command =
+        "chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir=" + (profile / "") +
+        " --virtual-time-budget=4000 --dump-dom '" + url + "' 2>/dev/null";
+    std::string page;
+    if (FILE* output = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, output)) > 0;) page.append(buffer, read);
+        pclose(output);
+    }
+    return page;
+}
+
+/// Serves the game's main thread meanwhile, as the frames would.
+std::string browseServing(const std::string& url) {
+    auto shown = std::async(std::launch::async, [&] { return browse(url); });
+    while (shown.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) mainThread::drain();
+    mainThread::drain();
+    return shown.get();
+}
+
+TEST_F(DownloadPageTest, ABrowserShowsTheOfferedSongsAndTheDaysCount) {
+    support::ScriptedServer list;
+    list.on("/songs.json",
+            {.body = R"([{"title": "Neon Tide", "artist": "Tamvelo", "url": "https://songs.example/1.osz"}])"});
+    page_.setInfo({{"txtTitle", "Downloads"}, {"btnDownload", "Get"}, {"listURL", list.url("/songs.json")}});
+    page_.setCount({{"downloadCnt", "2"}, {"downloadLimit", "5"}});
+
+    const std::string shown = browseServing("http://" + host_ + path_);
+    if (shown.empty()) GTEST_SKIP() << "no headless browser here";
+    EXPECT_THAT(shown, HasSubstr("Neon Tide"));
+    EXPECT_THAT(shown, HasSubstr("2 / 5"));
+    EXPECT_THAT(shown, HasSubstr("https://songs.example/1.osz"));
+}
+
+TEST_F(DownloadPageTest, AnotherPageInTheBrowserCannotPostToIt) {
+    // Even a page that has learnt the secret path sends its own Origin with the form it submits.
+    support::ScriptedServer attacker;
+    attacker.on("/", {.body = "<form method=post action='http://" + host_ + path_ +
+                              "'><input name=url value='https://songs.example/evil.osz'></form>"
+                              "<script>document.forms[0].submit()</script>",
+                      .headers = {{"Content-Type", "text/html"}}});
+    const std::string shown = browseServing(attacker.url("/"));
+    if (shown.empty()) GTEST_SKIP() << "no headless browser here";
+    EXPECT_THAT(downloads_, testing::IsEmpty());
 }
 
 }  // namespace
