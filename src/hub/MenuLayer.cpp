@@ -114,31 +114,36 @@ void MenuLayer::initMenu() {
     }
 }
 
-void MenuLayer::addBottomButton(MenuInfo& entry, float entryWidth) {
-    QNMenu* button =
-        QNMenu::create("images/png2/btnBottomOff.png", "images/png2/btnBottomOn.png", {this, &MenuLayer::btnClick});
-    entry.btn = button;
+QNMenu* MenuLayer::makeBottomButton(const MenuInfo& entry, Size size, int priority, ButtonHandler handler) {
+    QNMenu* button = QNMenu::create("images/png2/btnBottomOff.png", "images/png2/btnBottomOn.png", std::move(handler));
     button->setType(PressStyle::Picture);
-    button->setBtnPriority(kButtonPriority);
+    button->setBtnPriority(priority);
     button->setBtnTag(entry.tag);
 
-    const Rect cut{0, 0, entryWidth, bottomHeight};
+    const Rect cut{0, 0, size.width, size.height};
     MenuItem* item = button->getItem();
     item->getNormalImage()->setTextureRect(cut);
     item->getSelectedImage()->setTextureRect(cut);
     item->getSelectedImage()->setOpacity(100);
-    button->setContentSize(cut.size());
-    item->setContentSize(cut.size());
+    button->setContentSize(size);
+    item->setContentSize(size);
     item->setAnchorPoint({0, 0});
     item->setPosition({0, 0});
     button->getMenu()->setPosition({0, 0});
     button->setAnchorPoint({0, 0});
-    button->setPosition({static_cast<float>(entry.seq - 1) * entryWidth, 0});
+    button->setPosition({static_cast<float>(entry.seq - 1) * size.width, 0});
 
     button->setString(entry.str, entry.size, "", false);
-    button->setStringPosition({entryWidth / 2, bottomHeight / 2 - 20});
+    button->setStringPosition({size.width / 2, size.height / 2 - 20});
+    // The pictures lie over the caption and the icon.
     button->getCaption()->setZOrder(0);
     button->getMenu()->setZOrder(1);
+    return button;
+}
+
+void MenuLayer::addBottomButton(MenuInfo& entry, float entryWidth) {
+    QNMenu* button = makeBottomButton(entry, {entryWidth, bottomHeight}, kButtonPriority, {this, &MenuLayer::btnClick});
+    entry.btn = button;
     bottomBackground->addChild(button);
 
     auto* divider = ColorLayer::create({255, 255, 255, 100}, {1, 0.8f * bottomHeight});

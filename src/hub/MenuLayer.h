@@ -7,6 +7,7 @@
 
 #include "engine/core/Value.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/Menu.h"
 #include "widgets/RemoteImage.h"
 
 class QNLabel;
@@ -67,6 +68,10 @@ public:
     void reloadHeart();
     /// The heart refill tick, every second.
     void setLeftTime(float seconds = 0);
+
+    /// A bottom-bar button of that size for the entry, captioned and in its place, not yet added.
+    static QNMenu* makeBottomButton(const MenuInfo& entry, engine::Size size, int priority,
+                                    engine::ButtonHandler handler);
 
     const std::map<int, std::map<std::string, MenuInfo>>& getMenuInfo() const { return arrMenuInfo; }
     float getBarHeight() const { return bottomHeight; }

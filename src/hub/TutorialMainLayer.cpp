@@ -88,30 +88,11 @@ void TutorialMainLayer::initSyncBtn() {
     if (auto setting = menus[MenuLayer::PLACE_BOTTOM].find("setting");
         setting != menus[MenuLayer::PLACE_BOTTOM].end()) {
         MenuInfo& entry = setting->second;
-        QNMenu* button = QNMenu::create("images/png2/btnBottomOff.png", "images/png2/btnBottomOn.png",
-                                        {this, &TutorialMainLayer::btnMenuClick});
+        QNMenu* button = MenuLayer::makeBottomButton(entry, {w, bottomHeight}, TouchPriority::kTutorial,
+                                                     {this, &TutorialMainLayer::btnMenuClick});
         entry.btn = button;
-        const Rect cut{0, 0, w, bottomHeight};
-        MenuItem* item = button->getItem();
-        item->getNormalImage()->setTextureRect(cut);
-        item->getSelectedImage()->setTextureRect(cut);
-        item->getSelectedImage()->setOpacity(100);
-        button->setType(PressStyle::Picture);
-        button->setContentSize(cut.size());
-        item->setContentSize(cut.size());
-        item->setAnchorPoint({0, 0});
-        item->setPosition({0, 0});
-        button->getMenu()->setPosition({0, 0});
-        button->setAnchorPoint({0, 0});
-        button->setPosition({static_cast<float>(entry.seq - 1) * w, 0});
-        button->setString(entry.str, entry.size, "", false);
-        button->setStringPosition({w / 2, bottomHeight / 2 - 20});
-        button->setBtnPriority(TouchPriority::kTutorial);
-        button->setBtnTag(entry.tag);
-        button->getCaption()->setZOrder(0);
-        button->getMenu()->setZOrder(1);
         bottomBar->addChild(button);
-        button->addChild(ColorLayer::create(entryColor, cut.size()), -1);
+        button->addChild(ColorLayer::create(entryColor, {w, bottomHeight}), -1);
         entry.icon = ui::addSprite(button, entry.img, {.at = {w / 2, bottomHeight / 2 + 8}, .scale = 0.7f});
     }
 

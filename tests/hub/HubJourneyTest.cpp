@@ -130,6 +130,31 @@ TEST_F(HubJourney, AfterARetryAndAPauseInTheBackgroundTheBackKeyIsTheListsAgain)
     EXPECT_EQ(alertText(), Common::lang("alert::exitGame"));
 }
 
+TEST_F(HubJourney, TheRecommendedSetLeavesTheOfferBeforeItsDownloadAndArrivesInTheList) {
+    addTwoSets();
+    game.logIn();
+    const Json::Value offered = __settingInfo.serverStatus.recommend_list;
+    ASSERT_EQ(offered.size(), 1u) << "the local server recommends its starter song";
+    MusicInfoObject* recommended = nullptr;
+    for (Node* node : game.driver.nodes()) {
+        auto* candidate = dynamic_cast<MusicInfoObject*>(node);
+        if (candidate && candidate->info.status == STATUS_ROW_RECOMMEND) recommended = candidate;
+    }
+    ASSERT_NE(recommended, nullptr);
+    game.driver.tap(recommended->getBackground());
+    EXPECT_TRUE(__settingInfo.serverStatus.recommend_list.empty()) << "at once, before any list is made";
+    EXPECT_EQ(__downloadMusicList.size(), 1u);
+
+    const std::string setID = offered[0]["id"].asString();
+    ASSERT_TRUE(game.driver.runUntil([&] { return game.tile(setID) != nullptr; }, 60)) << "the download never showed";
+    game.driver.run(0.5);
+    for (const MusicInfo& row : game.hub()->getMusicListLayer()->getRows()) {
+        EXPECT_NE(row.status, STATUS_ROW_RECOMMEND) << "nothing is left to recommend";
+        EXPECT_FALSE(row.isDownload()) << "the finished download leaves its row";
+    }
+    game.driver.keepShot("hub-downloaded");
+}
+
 TEST_F(HubJourney, AnEmptyLibraryShowsTheTutorialAndItsSettingsButtonKeepsIt) {
     game.logIn();
     MainLayer* hub = game.hub();
