@@ -60,5 +60,17 @@ TEST_F(HubAdverts, TheGameOverAdvertIsSkippedWithTheNoAdsRight) {
     EXPECT_FLOAT_EQ(__gameInfo.musicListHeight, __winSize.height * 0.875f) << "the list takes the banner's room";
 }
 
+TEST_F(HubAdverts, ARevivedAdvertThatHasBegunKeepsThePlayFromPausing) {
+    GameLayer* play = game.hub()->getGameLayer();
+    ASSERT_NE(play, nullptr);
+    play->setAdsShowing(true);
+    const engine::Dictionary started{{"callname", "ADS_open2"}, {"result", "started"}};
+    game.hub()->nativeCallbackDataAds(&started);
+    EXPECT_TRUE(play->isAdsShowing()) << "the advert still plays";
+    const engine::Dictionary closed{{"callname", "ADS_open2"}, {"result", "closed"}};
+    game.hub()->nativeCallbackDataAds(&closed);
+    EXPECT_FALSE(play->isAdsShowing());
+}
+
 }  // namespace
 }  // namespace hub::test

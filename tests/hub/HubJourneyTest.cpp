@@ -155,6 +155,22 @@ TEST_F(HubJourney, TheRecommendedSetLeavesTheOfferBeforeItsDownloadAndArrivesInT
     game.driver.keepShot("hub-downloaded");
 }
 
+TEST_F(HubJourney, ATapChangesTheMenuSongThoughBothSetsNameTheirBeatmapsAlike) {
+    game.addSet({.file = "one.osz", .setId = 501, .title = "Twin"});
+    game.addSet({.file = "two.osz", .setId = 502, .title = "Twin"});
+    game.logIn();
+    game.tapTile("501");
+    game.driver.run(0.6);
+    const std::string first = __musicPlayer.musicFilePath;
+    EXPECT_NE(first.find("one.osz"), std::string::npos) << first;
+    game.driver.tapButton(TAG_CLOSE);
+    ASSERT_TRUE(game.driver.runUntil([&] { return __gameInfo.currentView == VIEW_MUSIC_LIST; }));
+    game.driver.run(0.3);
+    game.tapTile("502");
+    game.driver.run(0.6);
+    EXPECT_NE(__musicPlayer.musicFilePath.find("two.osz"), std::string::npos) << __musicPlayer.musicFilePath;
+}
+
 TEST_F(HubJourney, AnEmptyLibraryShowsTheTutorialAndItsSettingsButtonKeepsIt) {
     game.logIn();
     MainLayer* hub = game.hub();
