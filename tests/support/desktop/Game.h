@@ -1,0 +1,97 @@
+// The whole game as the desktop program puts it together: the hub scene, the bridge's real services, the local
+// server and a data folder, on the headless driver. A restart makes a new game on the same folders.
+//
+//     Game game;
+//     game.addSet({.setId = 101});
+//     game.logIn();
+//     game.openSet("101");
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/Host.h"
+#include "hub/MainLayer.h"
+#include "support/base/TempDir.h"
+#include "support/engine/Driver.h"
+
+namespace support {
+
+/// One difficulty of a made-up set.
+struct GameDifficulty {
+    std::string version = "Normal";
+    int beatmapId = 1;
+    int mode = 3;
+    float overall = 5;
+};
+
+struct GameSet {
+    std::string file = "set.osz";
+    int setId = 100;
+    std::string title = "Neon Tide";
+    std::string artist = "Tamvelo";
+    std::vector<GameDifficulty> difficulties{GameDifficulty{}};
+    double songSeconds = 4;
+};
+
+class Game {
+public:
+    Game();
+    ~Game();
+
+    /// Writes the set as an archive into the songs folder; returns its path.
+    std::string addSet(const GameSet& set) const;
+    std::string songsFolder() const { return storage / "Tamvelo/songs/"; }
+    std::string dataFolder() const { return data / ""; }
+
+    /// Starts the game at its title screen, with the local server.
+    void launch();
+    /// Takes the game down and starts it anew on the same folders and server database.
+    void restart();
+    /// Through the title screen, as a guest the first time, until the list or the tutorial shows, and past the
+    /// calendar of the day.
+    void logIn();
+    void dismissAttendance();
+
+    /// The server goes, and comes back on the same port with the same key.
+    void stopServer();
+    void startServer();
+
+    MainLayer* hub() const;
+    MainView view() const;
+    /// The shown tile of that set or of that kind of row, or null.
+    MusicInfoObject* tile(const std::string& setID) const;
+    MusicInfoObject* tileOf(MusicInfoStatus status) const;
+    void tapTile(const std::string& setID);
+    void longPressTile(MusicInfoObject* tile);
+    /// The hub's alert on show, or null; and its message.
+    MAlertLayer* alert() const;
+    std::string alertText() const;
+
+    /// From the list to the ready screen of the first (easiest) difficulty of the set.
+    void openReady(const std::string& setID);
+    /// From the ready screen, plays to the result with the bot when asked, or lets every note pass.
+    void playToResult(bool withBot);
+
+    /// Presses the back key, and taps what closes or leaves, until the list shows with nothing over it. False when
+    /// that many tries did not get there.
+    [[nodiscard]] bool findWayBackToList(int tries = 40);
+    /// The list with nothing over it.
+    bool atRestOnList() const;
+
+    /// The addresses that the game asked the player's browser to show.
+    std::vector<std::string> browsed;
+
+    // Folders first: they outlive the game.
+    TempDir data, storage;
+    Driver driver;
+    std::optional<desktop::Host> host;
+
+private:
+    std::optional<server::Config> serverConfig_;
+};
+
+}  // namespace support
