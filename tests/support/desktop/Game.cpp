@@ -43,13 +43,13 @@ Game::~Game() {
     host.reset();
 }
 
-std::string Game::addSet(const GameSet& set) const {
+std::string Game::writeSet(const std::string& folder, const GameSet& set) {
     std::vector<ZipEntry> entries{{"song.mp3", silentSong(set.songSeconds)}};
     for (const GameDifficulty& difficulty : set.difficulties) {
         entries.push_back(
             {fmt::format("{} - {} [{}].osu", set.artist, set.title, difficulty.version), osuText(set, difficulty)});
     }
-    const std::string path = songsFolder() + set.file;
+    const std::string path = folder + set.file;
     writeZip(path, entries);
     return path;
 }

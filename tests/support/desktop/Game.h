@@ -43,7 +43,9 @@ public:
     ~Game();
 
     /// Writes the set as an archive into the songs folder; returns its path.
-    std::string addSet(const GameSet& set) const;
+    std::string addSet(const GameSet& set) const { return writeSet(songsFolder(), set); }
+    /// Writes the set as an archive into that folder, which ends with "/"; returns its path.
+    static std::string writeSet(const std::string& folder, const GameSet& set);
     std::string songsFolder() const { return storage / "Tamvelo/songs/"; }
     std::string dataFolder() const { return data / ""; }
 
