@@ -69,6 +69,13 @@ void DataFunc::onError(QNAssetsManager* manager, QNAssetsManager::ErrorCode code
     __downloadMusicList.erase(url);
     Common::saveDownloadMusic(__downloadMusicList);
     endDownload(url);
+    // The tile goes; the player who chose the song is told why, unless they cancelled it themselves.
+    if (code != QNAssetsManager::ErrorCode::Cancelled) {
+        const bool notSaved = code == QNAssetsManager::ErrorCode::CreateFile;
+        Common::notiAlert(NOTI_ALERT,
+                          Common::lang(notSaved ? "download::downloadNotSaved" : "download::downloadFailed"),
+                          TAG_ALERT_OK, TAG_CANCEL, false, false);
+    }
 }
 
 void DataFunc::onSuccess(QNAssetsManager* manager) {

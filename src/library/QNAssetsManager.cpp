@@ -104,8 +104,13 @@ QNAssetsManager::Outcome QNAssetsManager::downLoad(const std::stop_token& stop) 
         std::remove(part.c_str());
         return Outcome::Discarded;
     }
-    // An error page is no archive, and neither is a file that could not be written whole.
-    if (!result.completed || result.status >= kFirstFailingStatus || !written || cancelFlag) {
+    if (!written && !cancelFlag) {
+        engine::log("cannot write {} whole", part);
+        std::remove(part.c_str());
+        return Outcome::NoFile;  // The disk, not the network: the player is told so.
+    }
+    // An error page is no archive.
+    if (!result.completed || result.status >= kFirstFailingStatus || cancelFlag) {
         engine::log("download of {} ended : {} {}", packageUrl, result.status, result.error);
         std::remove(part.c_str());
         return Outcome::Failed;  // Reported as cancelled when it was.

@@ -17,13 +17,7 @@
 namespace {
 
 using support::Game;
-
-/// A text of the language pack as a label shows it, with its line breaks made plain.
-std::string shownText(const std::string& key) {
-    std::string text = Common::lang(key);
-    std::erase(text, '\r');
-    return text;
-}
+using support::shownText;
 
 class PlayerJourney : public testing::Test {
 protected:

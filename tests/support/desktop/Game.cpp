@@ -1,9 +1,13 @@
 #include "support/desktop/Game.h"
 
 #include <fmt/format.h>
+#include <httplib.h>
+
+#include <future>
 
 #include "app/Globals.h"
 #include "app/Tags.h"
+#include "common/Common.h"
 #include "game/GamePopup.h"
 #include "game/GameReady.h"
 #include "game/GameResult.h"
@@ -34,6 +38,12 @@ std::string osuText(const GameSet& set, const GameDifficulty& difficulty) {
 }
 
 }  // namespace
+
+std::string shownText(const std::string& key) {
+    std::string text = Common::lang(key);
+    std::erase(text, '\r');
+    return text;
+}
 
 Game::Game() {
     std::filesystem::create_directories(storage / "Tamvelo/songs");
@@ -199,6 +209,32 @@ void Game::playToResult(bool withBot) {
         60))
         << "the run never ended";
     bot.releaseAll();
+}
+
+std::string Game::chooseInBrowser(const std::string& archiveUrl) {
+    if (browsed.empty()) {
+        ADD_FAILURE() << "no page was opened";
+        return "";
+    }
+    const std::string page = browsed.back();
+    const auto slash = page.find('/', 7);
+    const std::string site = page.substr(0, slash), path = page.substr(slash);
+    auto posted = std::async(std::launch::async, [&] {
+        httplib::Client client(site);
+        client.set_follow_location(true);
+        const auto answer =
+            client.Post(path, {{"Origin", site}}, "url=" + httplib::detail::encode_query_param(archiveUrl),
+                        "application/x-www-form-urlencoded");
+        return answer ? answer->body : std::string();
+    });
+    // The page asks the game over the bridge, which the frames serve.
+    if (!driver.waitUntil([&] {
+            driver.step();
+            return posted.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready;
+        })) {
+        ADD_FAILURE() << "the download page never answered";
+    }
+    return posted.get();
 }
 
 bool Game::atRestOnList() const {

@@ -37,6 +37,9 @@ struct GameSet {
     double songSeconds = 4;
 };
 
+/// A text of the language pack as a label shows it, with its line breaks made plain.
+std::string shownText(const std::string& key);
+
 class Game {
 public:
     Game();
@@ -83,6 +86,10 @@ public:
     [[nodiscard]] bool findWayBackToList(int tries = 40);
     /// The list with nothing over it.
     bool atRestOnList() const;
+
+    /// Plays the browser on the download page that the game opened last: posts the archive's address as the page's
+    /// form does, and gives back the page that follows, with its message for the player.
+    std::string chooseInBrowser(const std::string& archiveUrl);
 
     /// The addresses that the game asked the player's browser to show.
     std::vector<std::string> browsed;
