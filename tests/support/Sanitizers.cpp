@@ -1,0 +1,10 @@
+// What the thread checker is told to overlook: code that is not ours and was built without the checker.
+#if defined(__SANITIZE_THREAD__)
+extern "C" const char* __tsan_default_suppressions();
+
+extern "C" const char* __tsan_default_suppressions() {
+    // The HTTP library comes as a shared object built without the checker, which then cannot see that the library's
+    // workers start after its own statics are set.
+    return "race:libcpp-httplib.so\n";
+}
+#endif
