@@ -114,7 +114,11 @@ protected:
         hub->addChild(game, 10);
     }
 
-    void TearDown() override { appConfig() = AppConfig(); }
+    void TearDown() override {
+        // Before the driver shuts the engine down: the records hold nodes of this run.
+        resetGlobals();
+        appConfig() = AppConfig();
+    }
 
     /// Starts a run of these rows over a silent song, up to the moment its music plays.
     void play(std::vector<GameScheduleInfo> rows, double songSeconds = 20) {

@@ -72,6 +72,7 @@ TEST(PlayLooks, EveryLaneCountPlaysARealSetCleanly) {
         EXPECT_GT(run.perfect, 12) << "chain notes and spinner ticks count too";
         EXPECT_TRUE(shots.empty());
     }
+    resetGlobals();  // The records hold nodes, which go before the engine does.
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ TEST_F(PlayRun, ARunStartsOnceScoresAndEndsWithItsSong) {
 
     ASSERT_TRUE(driver.runUntil([this] { return finished(); }, 10));
     EXPECT_NE(driver.find<GameResult>(), nullptr);
+    driver.run(3);
+    driver.keepShot("play-result");
     ASSERT_TRUE(driver.runUntil([this] { return reports("reportGameResult") == 1; }, 2));
     EXPECT_EQ(reports("reportGameStart"), 1);
     EXPECT_FALSE(__userInfo->userMusicScore[std::to_string(__userInfo->user_idx)]["7"]["70"].isNull());
@@ -110,10 +112,15 @@ TEST_F(PlayRun, PausingDuringTheTipGivesItUpAndTheRunStartsOnce) {
     game->gameStart();
     __gameInfo.scheduleList[5000].push_back(hitObject(5000, {{osuX(1), 192}}));
     driver.run(0.5);
+    driver.keepShot("play-tip");
     game->pause();
     EXPECT_FALSE(game->getTipScreen()->isVisible()) << "the menu is not hidden under the tip";
+    driver.step();
+    driver.keepShot("play-pause");
     driver.run(2);
     driver.tapButton(GamePopup::TAG_RESUME);
+    driver.run(0.9);
+    driver.keepShot("play-count-down");
     ASSERT_TRUE(driver.runUntil([] { return __musicPlayer.musicState == MusicState::Playing; }, 5));
     for (int frame = 0; frame < 180; ++frame) {
         driver.step();
