@@ -11,6 +11,7 @@
 #include "common/Common.h"
 #include "common/CommonFunc.h"
 #include "engine/audio/Audio.h"
+#include "engine/files/Files.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "game/GameLayer.h"
@@ -77,6 +78,7 @@ protected:
                                            R"({"id":"reportGameResult","result":"fail"}]})"});
 
         __winSize = engine::Director::shared().getWinSize();
+        __docPath = engine::files::writablePath();  // The best scores go to the run's own folder.
         ASSERT_TRUE(appConfig().setCipher("0123456789abcdef", "fedcba9876543210"));
         for (const char* sheet : {"images/img-0001.plist", "images/img-0002.plist", "images/img-0003.plist"}) {
             engine::spriteFrames::addSheet(sheet);
