@@ -11,35 +11,13 @@
 #include "app/Globals.h"
 #include "app/Tags.h"
 #include "common/Common.h"
-#include "common/CommonFunc.h"
 #include "engine/core/Notifications.h"
-#include "engine/files/Files.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
 #include "support/engine/Driver.h"
+#include "support/widgets/GameText.h"
 
 namespace support {
-
-/// The language pack, the theme and the sprite sheets, as the game loads them at start; the globals get their first
-/// values back at the end.
-class ScreenText {
-public:
-    ScreenText() {
-        __lang = "eng";
-        __docPath = engine::files::writablePath();
-        __langPackJson =
-            CommonFunc::jsonMerge(CommonFunc::fileToJson("lang/common.json"), CommonFunc::fileToJson("lang/eng.json"));
-        EXPECT_TRUE(__langPackJson.isObject()) << "The language packs did not load";
-        __settingInfo.theme = "pink";
-        for (const char* sheet : {"images/img-0001.plist", "images/img-0002.plist", "images/img-0003.plist"}) {
-            EXPECT_TRUE(engine::spriteFrames::addSheet(sheet)) << sheet;
-        }
-    }
-    ~ScreenText() { resetGlobals(); }
-    ScreenText(const ScreenText&) = delete;
-    ScreenText& operator=(const ScreenText&) = delete;
-};
 
 class ScreenTest : public ::testing::Test {
 protected:
@@ -81,7 +59,7 @@ protected:
     }
 
     Driver driver;
-    ScreenText text;
+    GameText text{"eng"};
     engine::Ref<engine::Node> watcher;
     std::vector<std::string> alerts;              ///< The messages posted to the hub.
     std::vector<engine::Ref<engine::Node>> kept;  ///< Screens that the tests look at after they have closed.
