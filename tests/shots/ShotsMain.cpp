@@ -114,8 +114,9 @@ std::string beatmapText(const MadeSet& set, const Level& level) {
         }
         const int x = 40 + (step * 97) % 440;
         if (step % 9 == 4) {
-            text += fmt::format("{},192,{},2,0,B|{}:192|{}:192,1,{}\n", x, ms, (x + 220) % 512, (x + 360) % 512, 260);
-            ms += 400;
+            // A slider across the field and back, with room around it for its chain.
+            text += fmt::format("{},192,{},2,0,B|256:192|472:192,2,420\n", 40, ms + 400);
+            ms += 1800;
         } else {
             text += fmt::format("{},192,{},1,0,0:0:0:0:\n", x, ms);
             if (step % 5 == 0) text += fmt::format("{},192,{},1,0,0:0:0:0:\n", (x + 256) % 512, ms);
@@ -615,10 +616,11 @@ void Shots::play(const std::string& setID, int line, int hidden, bool withBot, c
         if (!chains && at > 4) {
             for (Node* node : driver_.nodes()) {
                 auto* note = dynamic_cast<NoteLayer*>(node);
-                if (note && note->getPosition().y > 600 && note->subNotes.size() > 1) chains = true;
+                if (note && note->subNotes.size() > 1 && note->state == NOTE_LIVE) chains = true;
             }
             if (chains) {
-                driver_.run(0.4);
+                // Made at the far end: let the chain come halfway down.
+                for (int frame = 0; frame < 30; ++frame) step();
                 shot(name + "-chains");
             }
         }
