@@ -1,5 +1,7 @@
 #include "hub/MenuLayer.h"
 
+#include <algorithm>
+
 #include "app/Globals.h"
 #include "common/Common.h"
 #include "hub/DeletionMark.h"
@@ -51,7 +53,9 @@ bool MenuLayer::init() {
     bottomBackground = Sprite::fromFrame("main/menuBottomBG.png");
     bottomBackground->setAnchorPoint({0, 0});
     bottomBackground->setPosition({0, 0});
-    bottomBackground->setTextureRect({0, 0, win.width, bottomHeight});
+    // The picture shares a sheet with others: cut from its own corner, not the sheet's.
+    const Rect art = bottomBackground->getTextureRect();
+    bottomBackground->setTextureRect({art.x, art.y, std::min(win.width, art.width), bottomHeight});
     bottomBar->addChild(bottomBackground, 1);
 
     leftBar = ColorLayer::create({0, 0, 0, kBarOpacity}, {leftWidth, win.height});
