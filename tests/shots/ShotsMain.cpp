@@ -565,13 +565,13 @@ void Shots::ready() {
     for (int row = 0; row < 4; ++row) screen->setBtnInfo(row);
     driver_.run(0.3);
     shot("37-ready-locked");
-    screen->showAlert("", int(OptionType::Line), TAG_CLOSE, true, true, nullptr);
+    screen->showAlert("", int(OptionType::Line), TAG_CANCEL, false, true, nullptr);
     driver_.run(0.5);
     shot("38-ready-unlock");
     driver_.back();
     driver_.run(0.4);
     if ((screen = driver_.find<GameReady>())) {
-        screen->showAlert("", int(OptionType::HiddenMode), TAG_CLOSE, true, true, nullptr);
+        screen->showAlert("", int(OptionType::HiddenMode), TAG_CANCEL, false, true, nullptr);
         driver_.run(0.5);
         shot("39-ready-unlock-hidden");
         driver_.back();
