@@ -188,6 +188,7 @@ bool DataFunc::init() {
         Common::saveIntData("TEMP_REMOVE_DATE", Common::getNow());
         __settingInfo.isTempRemoved = true;
     }
+    showBackgroundImage(MusicInfo());  // The stage, until a set's own picture comes.
     return true;
 }
 

@@ -109,22 +109,23 @@ void DataFunc::requestPlayBGMusic() {
 bool DataFunc::showBackgroundImage(const MusicInfo& set) {
     removeChildByTag(TAG_BACKGROUND_IMAGE);
     const engine::Point centre{__winSize.width / 2, __winSize.height / 2};
-    if (__settingInfo.background != SETTING_ON) {
-        engine::Sprite* plain = engine::Sprite::fromFile("images/png2/bg.png");
-        if (plain) {
+    // Without a picture of the set's own the stage stands behind the menus, never a black screen.
+    const auto showPlain = [&] {
+        if (engine::Sprite* plain = engine::Sprite::fromFile("images/png2/bg.png")) {
             plain->setPosition(centre);
             addChild(plain, 0, TAG_BACKGROUND_IMAGE);
         }
         return false;
-    }
+    };
+    if (__settingInfo.background != SETTING_ON) return showPlain();
 
     SetFiles files(set.fileInfo.fullnamepath, set.fileInfo.fileType != SetFileType::Archive);
     const std::string name = set.fileInfo.fullnamepath.empty() ? std::string() : files.backgroundOf(set);
-    if (name.empty()) return false;
+    if (name.empty()) return showPlain();
     std::optional<engine::Image> picture = files.readPicture(name);
     engine::Sprite* sprite =
         picture ? engine::Sprite::fromTexture(engine::Texture::create(std::move(*picture))) : nullptr;
-    if (!sprite) return false;
+    if (!sprite) return showPlain();
 
     removeChildByTag(TAG_BACKGROUND_IMAGE);
     sprite->setPosition(centre);
