@@ -86,7 +86,7 @@ void MainLayer::addAttendanceReward(MAlertLayer* alert, const Dictionary& dic) {
     // A reward of a kind without a picture still shows its count.
     const char* picture = type == "h" ? "icon/main/iconHeart1.png" : type == "d" ? "icon/main/iconDia1.png" : nullptr;
     if (picture) ui::addSprite(alert, picture, {.at = middle, .scale = 0.7f});
-    ui::addText(alert, "+" + std::to_string(dic.getInt("cnt")), 30, {.at = {middle.x, middle.y - 30}}, {0, 255, 60});
+    ui::addText(alert, "+" + std::to_string(dic.getInt("cnt")), 30, {.at = {middle.x, middle.y - 48}}, {0, 255, 60});
 }
 
 void MainLayer::btnAlertClick(Node* button) {
