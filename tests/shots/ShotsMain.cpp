@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "app/Globals.h"
 #include "app/Tags.h"
 #include "common/Common.h"
+#include "common/Format.h"
 #include "desktop/Host.h"
 #include "engine/files/Store.h"
 #include "engine/scene/Director.h"
@@ -289,12 +291,6 @@ void Shots::believableUser() {
             friendRow.type = "friend";
             user.friendMap[friendRow.friendFacebookId] = friendRow;
         }
-        if (i % 4 == 3) {
-            PeopleInfo invitable{.facebook_id = fmt::format("fb-inv-{}", i),
-                                 .user_name = std::string(names[i]) + " K.",
-                                 .type = "invitable"};
-            user.invitableFriendMap[invitable.facebook_id] = invitable;
-        }
     }
     hub()->reloadHeart();
 }
@@ -389,10 +385,10 @@ void Shots::list() {
     driver_.back();
     driver_.run(0.5);
 
-    hub()->setLoadingStatus(true);
+    Common::showLoadingLayer(0, hub(), Common::lang("loading::sync"), Common::size("loading::sync"));
     driver_.run(0.3);
     shot("13-loading-overlay");
-    hub()->setLoadingStatus(false);
+    Common::removeLoadingLayer(hub());
     driver_.run(0.3);
 
     if (MusicInfoObject* tile = tileOf("7002")) {
@@ -428,7 +424,7 @@ void Shots::alerts() {
     };
     for (const Kind& kind : kinds) {
         std::string text = Common::lang(kind.key);
-        if (std::string(kind.key) == "ads::txtFailAdsDia") text = fmt::format(fmt::runtime(text), "TIMEOUT");
+        if (std::string(kind.key) == "ads::txtFailAdsDia") text = formatText(text, "TIMEOUT");
         hub()->showAlert(text, kind.confirm, TAG_CLOSE, kind.cancel, kind.close, nullptr);
         driver_.run(0.4);
         shot(kind.name);
@@ -437,9 +433,8 @@ void Shots::alerts() {
     engine::Dictionary reward;
     reward["type"] = std::string("d");
     reward["cnt"] = 5;
-    hub()->showAlert(
-        fmt::format(fmt::runtime(Common::lang("attendance::popupMsg")), Common::lang("attendance::dia"), 5),
-        TAG_ATTENDANCE_REWARD, TAG_CLOSE, false, false, &reward);
+    hub()->showAlert(formatText(Common::lang("attendance::popupMsg"), Common::lang("attendance::dia"), 5),
+                     TAG_ATTENDANCE_REWARD, TAG_CLOSE, false, false, &reward);
     driver_.run(0.4);
     shot("22-alert-reward");
     closeAlert();
@@ -459,8 +454,7 @@ void Shots::menus() {
     driver_.run(0.5);
     shot("25-search-typed");
     closePopup();
-    closePopup();
-    driver_.run(0.5);
+    closeAlert();
 
     tapIfShown(TAG_MENU_STORE);
     driver_.run(0.5);
@@ -513,13 +507,19 @@ bool Shots::openReady(const std::string& setID, int card) {
     }
     believableUser();
     driver_.run(0.2);
-    MusicInfoObject* tile = tileOf(setID);
-    if (!tile) {
-        std::fprintf(stderr, "tamvelo-shots: no tile of %s\n", setID.c_str());
-        ++missed_;
-        return false;
+    if (MusicInfoObject* tile = tileOf(setID)) {
+        driver_.tap(tile->getBackground());
+    } else {
+        // Off the screen: as a tap on it would.
+        const auto& rows = __musicPlayer.musicList;
+        const auto row = std::ranges::find(rows, setID, &MusicInfo::setID);
+        if (row == rows.end()) {
+            std::fprintf(stderr, "tamvelo-shots: no set %s\n", setID.c_str());
+            ++missed_;
+            return false;
+        }
+        hub()->showSubMusicList(*row);
     }
-    driver_.tap(tile->getBackground());
     if (!waitFor("the difficulty list", [&] { return __gameInfo.currentView == VIEW_SUB_MUSIC_LIST; })) return false;
     driver_.run(0.8);
     auto* sub = dynamic_cast<MusicSubLayer*>(hub()->getContentLayer()->getChildByTag(TAG_MUSIC_SUB_LAYER));
