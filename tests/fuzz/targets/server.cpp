@@ -2,7 +2,8 @@
 //
 // An input holds requests separated by a line "%%". Each is written as on the wire: a request line such as
 // "POST /tamvelo/api/user.html HTTP/1.1", headers, an empty line and the body. A POST body that is no form is also
-// sent sealed as the game seals it, so that plain JSON reaches the handlers and a run can log in, play and buy.
+// sent sealed as the game seals it, so that plain JSON reaches the handlers and a run can log in, play and buy: in it,
+// "$USER_ID" and "$USER_IDX" stand for the user of the last login.
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -52,14 +53,33 @@ std::string sealed(const server::Secret& secret, std::string_view plain) {
     return form;
 }
 
+/// The login of the run so far, which later requests name as the game does.
+struct Login {
+    std::string userId = "none", userIndex = "0";
+
+    /// "$USER_ID" and "$USER_IDX" stand for the user that the last login answered with.
+    std::string fill(std::string_view body) const {
+        std::string text(body);
+        for (const auto& [token, value] : {std::pair{"$USER_IDX", userIndex}, std::pair{"$USER_ID", userId}}) {
+            for (std::size_t at; (at = text.find(token)) != std::string::npos;) text.replace(at, strlen(token), value);
+        }
+        return text;
+    }
+};
+
 /// Whatever it was asked, the server answers in a form that the game can read.
-void answered(const server::Secret& secret, const server::Service::Reply& reply) {
+void answered(const server::Secret& secret, const server::Service::Reply& reply, Login& login) {
     if (reply.status != 200 || reply.contentType == "application/json") return;
     Json::Value answer;
     const std::optional<std::string> text = server::decrypt(secret, reply.body);
     if (!text || !server::parse(*text, answer) || !answer.isMember("responseCode")) {
         std::fprintf(stderr, "an answer that the game cannot read: %s\n", reply.body.c_str());
         std::abort();
+    }
+    for (const Json::Value& element : answer["data"]) {
+        if (!element.isObject() || element["id"] != "userInfo") continue;
+        login.userId = element["user_id"].asString();
+        login.userIndex = std::to_string(element["user_idx"].asInt());
     }
 }
 
@@ -77,6 +97,7 @@ FUZZ_TARGET(server) {
                                 .clock = [&now] { return now; }};
     server::Service service(config);
     service.setPort(43210);
+    Login login;
 
     while (!bytes.empty()) {
         const std::size_t split = bytes.find("\n%%\n");
@@ -87,9 +108,10 @@ FUZZ_TARGET(server) {
         if (request.method == "GET") {
             service.get(request.path);
         } else if (request.method == "POST") {
-            answered(config.secret, service.post(request.path, request.body));
+            answered(config.secret, service.post(request.path, request.body), login);
             if (!request.body.starts_with("jsonbody=")) {
-                answered(config.secret, service.post(request.path, sealed(config.secret, request.body)));
+                const std::string plain = login.fill(request.body);
+                answered(config.secret, service.post(request.path, sealed(config.secret, plain)), login);
             }
         }
     }
