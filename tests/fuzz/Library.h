@@ -23,17 +23,57 @@ public:
     std::string songs() const { return root_ / "songs/"; }
 
     /// The sets of the songs folder, as a rescan finds them.
-    FolderParsingLayer::Rows scan() const {
+    FolderParsingLayer::Rows scan() const { return FolderParsingLayer::getMusicList(snapshot(), true); }
+
+    /// Saves the rows in the list cache and reads them back, as the next start does.
+    FolderParsingLayer::Rows throughCache(const FolderParsingLayer::Rows& rows) const {
+        // A save of the rows that the writer saved last is skipped, so each input has a writable folder of its own.
+        static int count = 0;
+        const std::filesystem::path writable = root_.path() / ("run" + std::to_string(++count));
+        std::filesystem::create_directories(writable / "tmp");
+        FolderParsingLayer::Snapshot cache = snapshot();
+        cache.docPath = writable / "";
+        cache.cachePath = writable / "tmp/musicList.json";
+        FolderParsingLayer::saveMusicList(rows, cache.docPath);
+        FolderParsingLayer::flushMusicList();
+        FolderParsingLayer::Rows kept = FolderParsingLayer::readMusicList(cache).value_or(FolderParsingLayer::Rows{});
+        std::filesystem::remove_all(writable);
+        return kept;
+    }
+
+private:
+    FolderParsingLayer::Snapshot snapshot() const {
         FolderParsingLayer::Snapshot snapshot;
         snapshot.songsFolder = songs();
         snapshot.docPath = root_ / "";
         snapshot.cachePath = root_ / "tmp/musicList.json";
-        return FolderParsingLayer::getMusicList(snapshot, true);
+        return snapshot;
     }
 
-private:
     static inline const support::TempDir root_;
 };
+
+/// What of a scanned row the list cache keeps: no scan depth, no empty metadata, and no row without a title.
+inline FolderParsingLayer::Rows asCached(FolderParsingLayer::Rows rows) {
+    std::erase_if(rows, [](const MusicInfo& row) { return row.title.empty() || !row.isLocal(); });
+    for (MusicInfo& row : rows) {
+        row.fileInfo.depth = 0;
+        auto& beatmaps = row.arrMetaInfo.edit();
+        for (auto& [id, meta] : beatmaps)
+            std::erase_if(meta, [](const auto& section) { return section.second.empty(); });
+        std::erase_if(beatmaps, [](const auto& beatmap) { return beatmap.second.empty(); });
+    }
+    return rows;
+}
+
+/// Aborts unless the list cache gives back what the scan found.
+inline void checkCacheKeeps(const SongsFolder& folder, const FolderParsingLayer::Rows& scanned) {
+    const FolderParsingLayer::Rows kept = asCached(scanned);
+    if (folder.throughCache(scanned) != kept) {
+        std::fprintf(stderr, "the list cache changed the sets on their way through it\n");
+        std::abort();
+    }
+}
 
 /// Plans every hit object of the schedule in time order, on a fresh lane book, as a run with these options does.
 inline void planNotes(const GameSchedule& schedule, int line, int speed, float difficulty) {

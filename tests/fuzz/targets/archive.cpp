@@ -21,7 +21,9 @@ FUZZ_TARGET(archive) {
     }
     std::filesystem::remove(copy);
 
-    for (const MusicInfo& set : folder.scan()) {
+    const FolderParsingLayer::Rows sets = folder.scan();
+    fuzz::checkCacheKeeps(folder, sets);
+    for (const MusicInfo& set : sets) {
         SetFiles files(set.fileInfo);
         files.readPicture(set.background);
         files.read(files.songOf(set));

@@ -53,7 +53,10 @@ FUZZ_TARGET(caches) {
             break;
         case 1:
             support::writeFile(jsonCachePath(kDownloadQueueFile), contents);
-            for (const auto& [url, row] : Common::loadDownloadMusic()) (void)cacheFilePath(row.setID);
+            // The queue joins the list as the hub shows it.
+            __downloadMusicList = Common::loadDownloadMusic();
+            for (const auto& [url, row] : __downloadMusicList) cacheFilePath(row.setID);
+            FolderParsingLayer::sortMusicList(FolderParsingLayer::addDownloadList({}), 0);
             break;
         case 2: {
             support::writeFile(jsonCachePath(kBestScoreFile), contents);

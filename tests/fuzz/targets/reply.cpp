@@ -1,5 +1,6 @@
-// A game server's reply, as the login reads it: over HTTP from loopback into ServerRequest, which decrypts and parses
-// it into a ServerResult, and from there through the login into the global records. Each input is sent twice: as it
+// A game server's reply, as the game reads it: over HTTP from loopback into ServerRequest, which decrypts and parses
+// it into a ServerResult, and from there into the global records through the login, the data hub's rankings and best
+// scores, and the result of a run. Each input is sent twice: as it
 // is, which the game reads as plain JSON when it begins with "{", and encrypted as a server sends it.
 #include <httplib.h>
 
@@ -11,8 +12,12 @@
 #include "app/Globals.h"
 #include "common/Aes256.h"
 #include "engine/core/MainThread.h"
+#include "engine/files/Files.h"
+#include "game/GameData.h"
+#include "library/DataFunc.h"
 #include "online/LoginFunc.h"
 #include "online/ServerRequest.h"
+#include "support/base/TempDir.h"
 
 namespace {
 
@@ -48,13 +53,26 @@ private:
     std::string reply_;
 };
 
-void readReply(ReplyServer& web, std::string reply) {
+/// Every screen that reads a reply into the records reads this one.
+void readReply(ReplyServer& web, const support::TempDir& folder, std::string reply) {
     resetGlobals();
+    __docPath = folder / "";
     __userInfo = std::make_unique<UserInfo>();
+    __userInfo->user_idx = 7;
     web.setReply(std::move(reply));
+
+    // The data hub is made once, as in the game; the others for each reply.
+    static const engine::Ref<DataFunc> hub = DataFunc::create();
     const engine::Ref<LoginFunc> login = LoginFunc::create();
-    ServerRequest::getShared()->requestURL(web.url(), "", {login.get(), &LoginFunc::responseAppInfo}, false);
-    ServerRequest::getShared()->requestURL(web.url(), "", {login.get(), &LoginFunc::responseUserInfo}, false);
+    const engine::Ref<GameData> play = GameData::create();
+    const std::vector<ServerRequest::Receiver> receivers = {
+        {login.get(), &LoginFunc::responseAppInfo},     {login.get(), &LoginFunc::responseUserInfo},
+        {hub.get(), &DataFunc::responseMusicScoreRank}, {hub.get(), &DataFunc::responseUserMusicScoreAll},
+        {play.get(), &GameData::responseGameResult},
+    };
+    for (const ServerRequest::Receiver& receiver : receivers) {
+        ServerRequest::getShared()->requestURL(web.url(), "", receiver, false);
+    }
     engine::mainThread::drain();
 }
 
@@ -62,8 +80,13 @@ void readReply(ReplyServer& web, std::string reply) {
 
 FUZZ_TARGET(reply) {
     static ReplyServer web;
-    [[maybe_unused]] static const bool keyed = appConfig().setCipher("fuzz-key-0123456", "fuzz-iv-65432100");
-    readReply(web, std::string(bytes));
-    readReply(web, AES256::url_CBC_Encode(bytes));
+    static const support::TempDir folder;
+    [[maybe_unused]] static const bool ready = [] {
+        engine::files::setWritablePath(folder / "");
+        std::filesystem::create_directories(folder.path() / "tmp");
+        return appConfig().setCipher("fuzz-key-0123456", "fuzz-iv-65432100");
+    }();
+    readReply(web, folder, std::string(bytes));
+    readReply(web, folder, AES256::url_CBC_Encode(bytes));
     resetGlobals();
 }
