@@ -14,9 +14,9 @@ std::string lowerAscii(std::string text) {
     return text;
 }
 
-/// The last three characters, lower-cased; there is no dot test.
+/// The last three characters, lower-cased; there is no dot test. A shorter name has none.
 std::string endingOf(const std::string& name) {
-    return lowerAscii(name.substr(name.size() - 3));
+    return name.size() < 3 ? std::string() : lowerAscii(name.substr(name.size() - 3));
 }
 
 const std::string& firstFilled(const std::string& preferred, const std::string& other) {
