@@ -8,9 +8,11 @@
 #include "app/Globals.h"
 #include "app/Tags.h"
 #include "common/Common.h"
+#include "engine/net/HttpClient.h"
 #include "game/GamePopup.h"
 #include "game/GameReady.h"
 #include "game/GameResult.h"
+#include "library/Worker.h"
 #include "online/AttendanceLayer.h"
 #include "online/LoginLayer.h"
 #include "support/base/Song.h"
@@ -46,7 +48,19 @@ std::string shownText(const std::string& key) {
 }
 
 Game::Game() {
-    std::filesystem::create_directories(storage / "Tamvelo/songs");
+    std::filesystem::create_directories(songsFolder());
+    waitForWorkers();
+}
+
+Game::Game(const std::filesystem::path& home) : dataPath_(home / ".local/share/tamvelo"), storagePath_(home) {
+    std::filesystem::create_directories(songsFolder());
+    std::filesystem::create_directories(dataPath_);
+    waitForWorkers();
+}
+
+void Game::waitForWorkers() {
+    // Game time stands still for requests and for the library's scans and cache writes, however slow the machine.
+    driver.setBusyCheck([] { return engine::http::pendingCount() > 0 || Worker::anyBusy(); });
 }
 
 Game::~Game() {
@@ -67,7 +81,7 @@ std::string Game::writeSet(const std::string& folder, const GameSet& set) {
 void Game::launch() {
     desktop::Options options;
     options.dataDir = dataFolder();
-    options.storageDir = storage.path().string();
+    options.storageDir = storagePath_.string();
     auto browser = [this](const std::string& url) {
         browsed.push_back(url);
         return true;
@@ -250,13 +264,13 @@ bool Game::findWayBackToList(int tries) {
         if (host && host->exitRequested()) restart();
         if (host && host->isInBackground()) host->setInBackground(false);
         if (LoginLayer* login = driver.find<LoginLayer>()) {
-            if (driver.findButton(LoginLayer::TAG_GUEST)) {
+            const LoginLayer::Status status = login->getLoginStatus();
+            if (auto* shown = driver.find<MAlertLayer>(); shown && shown->getConfirmButton()) {
+                driver.tap(shown->getConfirmButton());
+            } else if (driver.findButton(LoginLayer::TAG_GUEST)) {
                 driver.tapButton(LoginLayer::TAG_GUEST);
-            } else if (login->getLoginStatus() == LoginLayer::Status::WaitingForTouch ||
-                       login->getLoginStatus() == LoginLayer::Status::Idle) {
+            } else if (status == LoginLayer::Status::WaitingForTouch || status == LoginLayer::Status::Idle) {
                 driver.tap(__winSize.center());
-            } else if (driver.findButton(TAG_ALERT_OK)) {
-                driver.tapButton(TAG_ALERT_OK);
             }
             continue;
         }

@@ -43,14 +43,16 @@ std::string shownText(const std::string& key);
 class Game {
 public:
     Game();
+    /// On the folders of a real home instead of fresh ones, laid out as the program lays them out there.
+    explicit Game(const std::filesystem::path& home);
     ~Game();
 
     /// Writes the set as an archive into the songs folder; returns its path.
     std::string addSet(const GameSet& set) const { return writeSet(songsFolder(), set); }
     /// Writes the set as an archive into that folder, which ends with "/"; returns its path.
     static std::string writeSet(const std::string& folder, const GameSet& set);
-    std::string songsFolder() const { return storage / "Tamvelo/songs/"; }
-    std::string dataFolder() const { return data / ""; }
+    std::string songsFolder() const { return (storagePath_ / "Tamvelo/songs/").string(); }
+    std::string dataFolder() const { return (dataPath_ / "").string(); }
 
     /// Starts the game at its title screen, with the local server.
     void launch();
@@ -100,6 +102,9 @@ public:
     std::optional<desktop::Host> host;
 
 private:
+    void waitForWorkers();
+
+    std::filesystem::path dataPath_ = data.path(), storagePath_ = storage.path();
     std::optional<server::Config> serverConfig_;
 };
 
