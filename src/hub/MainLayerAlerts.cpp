@@ -133,6 +133,10 @@ void MainLayer::deleteMarkedSet() {
     if (!file.empty() && std::filesystem::is_regular_file(file, error) && !std::filesystem::remove(file, error)) {
         engine::log("# deleteMarkedSet : could not remove {} : {}", file, error.message());
         clearDeletionMark();
+        // Once the question that asked for the delete has gone: one alert shows at a time.
+        runAction(after(0, [] {
+            Common::notiAlert(NOTI_ALERT, Common::lang("alert::noDeleteMusic"), TAG_ALERT_OK, TAG_CLOSE, false, false);
+        }));
         return;
     }
     if (row.isDownload()) {

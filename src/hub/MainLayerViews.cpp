@@ -146,7 +146,10 @@ void MainLayer::showMainMusicList() {
         }
         __downloadMusicList = Common::loadDownloadMusic();
         reloadHeart();
-        if (__settingInfo.isFirstRun) {
+        // The server keeps every best score: a first run, or a score cache that was lost or damaged, asks for them.
+        const bool noScores =
+            !__userInfo || !__userInfo->userMusicScore.isObject() || __userInfo->userMusicScore.empty();
+        if (__settingInfo.isFirstRun || noScores) {
             ServerRequest::getShared()->requestUserMusicScoreLog({this, &MainLayer::responseUserMusicScoreLog});
         }
         reloadNoAds();

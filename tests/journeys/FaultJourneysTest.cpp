@@ -89,3 +89,87 @@ TEST_F(FaultJourney, ANewLanguageChosenWhileTheServerIsGoneGetsThroughOnceItIsBa
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FaultJourney, ASongDeletedAfterTheScanIsToldWhenChosenAndTheListGoesOn) {
+    std::filesystem::remove(game.songsFolder() + "f1.osz");
+    game.tapTile("801");
+    game.driver.run(0.5);
+    if (game.view() == VIEW_SUB_MUSIC_LIST) {
+        auto* sub = dynamic_cast<MusicSubLayer*>(game.hub()->getContentLayer()->getChildByTag(TAG_MUSIC_SUB_LAYER));
+        ASSERT_NE(sub, nullptr);
+        if (auto* first = dynamic_cast<MusicSubCellLayer*>(sub->getTableView()->visibleCell(0))) {
+            game.driver.tap(first->getCard());
+            game.driver.run(0.5);
+            if (game.driver.find<GameReady>()) game.driver.tapButton(GameReady::TAG_START);
+            (void)game.driver.runUntil([&] { return game.alert() || game.driver.find<MAlertLayer>(); }, 15);
+        }
+    }
+    EXPECT_NE(game.view(), VIEW_GAME) << "no play of a song that is gone";
+    ASSERT_NE(game.driver.find<MAlertLayer>(), nullptr) << "the player is told";
+    EXPECT_EQ(game.driver.find<MAlertLayer>()->getMessage()->getString(), shownText("alert::noReadOSUFile"));
+    ASSERT_TRUE(game.findWayBackToList());
+    // The other set still plays.
+    game.openReady("802");
+    game.playToResult(true);
+    ASSERT_TRUE(game.findWayBackToList());
+}
+
+/// The points and the grade of the one best score, by user, set and beatmap.
+std::pair<int, std::string> bestOf(const Json::Value& scores) {
+    const Json::Value& best = scores[std::to_string(__userInfo->user_idx)]["801"]["1"];
+    return {best["score"].asInt(), best["rank"].asString()};
+}
+
+TEST_F(FaultJourney, EachDamagedCacheIsMadeAgainAndNothingStoredIsLost) {
+    game.openReady("801");
+    game.playToResult(true);
+    ASSERT_TRUE(game.findWayBackToList());
+    ASSERT_TRUE(game.driver.waitUntil([&] {
+        game.driver.step();
+        return !__userInfo->userMusicScore.empty();
+    }));
+    const Json::Value best = __userInfo->userMusicScore;
+    const int sort = __musicPlayer.sortType;
+
+    for (const char* cache : {"musicList.json", "musicBGList.json", "musicDownload.json", "userMusicScore.json",
+                              "musicRank.json", "settings.txt", "device-id"}) {
+        SCOPED_TRACE(cache);
+        game.host.reset();
+        const std::string path =
+            std::string(cache).ends_with(".json") ? game.dataFolder() + "tmp/" + cache : game.dataFolder() + cache;
+        support::writeFile(path, std::string("{\"garbage\": [1, 2,\n\x01\xff", 14));
+        game.launch();
+        game.logIn();
+        ASSERT_TRUE(game.atRestOnList());
+        EXPECT_NE(game.tile("801"), nullptr);
+        EXPECT_NE(game.tile("802"), nullptr);
+        ASSERT_TRUE(game.driver.waitUntil([&] {
+            game.driver.step();
+            return !__userInfo->userMusicScore.empty();
+        })) << "the best scores never came back";
+        EXPECT_EQ(bestOf(__userInfo->userMusicScore), bestOf(best)) << __userInfo->userMusicScore.toStyledString();
+        if (std::string(cache) != "settings.txt") {
+            EXPECT_EQ(__musicPlayer.sortType, sort);
+        }
+    }
+}
+
+TEST_F(FaultJourney, TheServerGoneDuringAPlayLeavesAResultAndAWayOn) {
+    game.openReady("801");
+    game.driver.tapButton(GameReady::TAG_START);
+    ASSERT_TRUE(game.driver.runUntil([&] { return game.view() == VIEW_GAME; }));
+    game.stopServer();
+    ASSERT_TRUE(game.driver.runUntil([&] { return game.driver.findButton(GameResult::TAG_MAIN) != nullptr; }, 60) ||
+                game.driver.find<MAlertLayer>() != nullptr)
+        << "the run ended in nothing";
+    game.startServer();
+    ASSERT_TRUE(game.findWayBackToList());
+    // Another play goes through with the server back.
+    game.openReady("802");
+    game.playToResult(true);
+    ASSERT_TRUE(game.findWayBackToList());
+}
+
+}  // namespace

@@ -115,9 +115,9 @@ check_kept() {
     [[ $(scores) == "$(cat "$work/scores")" ]] || fail "$when: the best scores changed"
     [[ $(player) == "$(cat "$work/player")" ]] || fail "$when: the player's record changed"
     [[ $(kept_settings) == "$(cat "$work/settings")" ]] || fail "$when: the settings changed"
-    # Whole lines of a key and a value, and the closing mark.
-    [[ $(tail -n 1 "$data/settings.txt") == end ]] || fail "$when: the settings file lost its end"
-    head -n -1 "$data/settings.txt" | grep -qvE '^"[A-Za-z0-9_]+" ' && fail "$when: the settings file is damaged"
+    # Quoted keys and values in pairs, and the closing mark.
+    python3 -c 'import shlex, sys; words = shlex.split(open(sys.argv[1]).read()); sys.exit(words[-1:] != ["end"] or len(words) % 2 == 0)' \
+        "$data/settings.txt" || fail "$when: the settings file is damaged"
     local cache
     for cache in "$data"/tmp/*.json; do
         [[ -e $cache ]] || continue
