@@ -171,6 +171,29 @@ TEST_F(HubJourney, ATapChangesTheMenuSongThoughBothSetsNameTheirBeatmapsAlike) {
     EXPECT_NE(__musicPlayer.musicFilePath.find("two.osz"), std::string::npos) << __musicPlayer.musicFilePath;
 }
 
+TEST_F(HubJourney, AGuestWhoLogsOutStartsAgainAtTheTitleWithANewHub) {
+    addTwoSets();
+    game.logIn();
+    const engine::Weak<MainLayer> old(game.hub());
+    game.driver.tapButton(TAG_MENU_SETTING);
+    game.driver.run(0.3);
+    game.driver.tapButton(TAG_SETTING_LOGOUT);
+    game.driver.step();
+    ASSERT_NE(alert(), nullptr) << "a guest is asked first";
+    game.driver.tapButton(TAG_LOGOUT_GUEST);
+    game.driver.run(0.5);
+
+    EXPECT_EQ(old.get(), nullptr) << "the old hub went with its scene";
+    ASSERT_NE(game.hub(), nullptr);
+    EXPECT_NE(game.hub()->getLoginLayer(), nullptr);
+    EXPECT_EQ(Common::loadIntData("LOGIN_TYPE"), 0);
+    Common::notiAlert(NOTI_ALERT, "one", TAG_ALERT_OK, TAG_CANCEL, false, false);
+    game.driver.step();
+    int alerts = 0;
+    for (Node* node : game.driver.nodes()) alerts += dynamic_cast<MAlertLayer*>(node) != nullptr;
+    EXPECT_EQ(alerts, 1);
+}
+
 TEST_F(HubJourney, AnEmptyLibraryShowsTheTutorialAndItsSettingsButtonKeepsIt) {
     game.logIn();
     MainLayer* hub = game.hub();
