@@ -7,8 +7,15 @@
 # TAMVELO_KILL_SEED picks the moments; the places of the clicks are window pixels at 1280x720.
 set -euo pipefail
 
-[[ ${TAMVELO_KILL_DISPLAY-} == own ]] ||
-    TAMVELO_KILL_DISPLAY=own exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" "$0" "$@"
+# A display of its own, whose key lies where no clean-up of the shared temporary folder finds it.
+if [[ ${TAMVELO_KILL_DISPLAY-} != own ]]; then
+    keys=$(mktemp -d)
+    status=0
+    TAMVELO_KILL_DISPLAY=own xvfb-run -a -f "$keys/Xauthority" -s "-screen 0 1280x720x24 -nolisten tcp" "$0" "$@" ||
+        status=$?
+    rm -rf "$keys"
+    exit $status
+fi
 
 program=$(readlink -f "$1")
 journeys=$(readlink -f "$2")
