@@ -76,7 +76,8 @@ std::string backdrop(unsigned from, unsigned to, int width = 640, int height = 3
             const int at = 54 + y * row + x * 3;
             for (int c = 0; c < 3; ++c) {
                 const double a = (from >> (8 * c)) & 0xff, b = (to >> (8 * c)) & 0xff;
-                bytes[std::size_t(at + c)] = char(std::clamp((a + (b - a) * t) * band, 0.0, 255.0));
+                const auto level = static_cast<unsigned char>(std::clamp((a + (b - a) * t) * band, 0.0, 255.0));
+                bytes[std::size_t(at + c)] = static_cast<char>(level);
             }
         }
     }
