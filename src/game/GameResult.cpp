@@ -59,14 +59,17 @@ void GameResult::result(bool dead) {
 void GameResult::resultShow() {
     grade = GameData::getAccuracyGrade(isDead);
 
-    const LevelFigures preview =
-        previewExperience({level, exp, levelStartExp, nextLevelExp, 0}, __musicPlayer.duration, grade,
-                          __userInfo->EXP_GRADE_POINT_ARR, __userInfo->EXP_RANK_UP_VAL, __userInfo->EXP_BEGIN_VAL);
-    level = preview.level;
-    exp = preview.exp;
-    levelStartExp = preview.levelStartExp;
-    nextLevelExp = preview.nextLevelExp;
-    gainedExp = preview.gained;
+    if (__userInfo) {
+        const UserInfo& user = *__userInfo;
+        const LevelFigures preview =
+            previewExperience({level, exp, levelStartExp, nextLevelExp, 0}, __musicPlayer.duration, grade,
+                              user.EXP_GRADE_POINT_ARR, user.EXP_RANK_UP_VAL, user.EXP_BEGIN_VAL);
+        level = preview.level;
+        exp = preview.exp;
+        levelStartExp = preview.levelStartExp;
+        nextLevelExp = preview.nextLevelExp;
+        gainedExp = preview.gained;
+    }
 
     addButtons();
     addScore();
