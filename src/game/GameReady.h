@@ -92,10 +92,11 @@ public:
     void showRanking();
     void updateRanking(float seconds);
 
-    int numberOfCells(engine::TableView* table) override;
-    engine::Size cellSize(engine::TableView* table, int index) override;
-    engine::TableCell* cellAtIndex(engine::TableView* table, int index) override;
-    void cellTouched(engine::TableView*, engine::TableCell*) override {}
+    int numberOfCellsInTableView(engine::TableView* table) override;
+    engine::Size tableCellSizeForIndex(engine::TableView* table, int index) override;
+    engine::TableCell* tableCellAtIndex(engine::TableView* table, int index) override;
+    void tableCellTouched(engine::TableView*, engine::TableCell*) override {}
+    void scrollViewDidZoom(engine::ScrollView*) override {}
     /// Pulling the ranking down past its top fetches it again.
     void scrollViewDidScroll(engine::ScrollView* view) override;
 

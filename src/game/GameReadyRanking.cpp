@@ -171,15 +171,15 @@ void GameReady::showRanking() {
     rankingTable->reloadData();
 }
 
-int GameReady::numberOfCells(engine::TableView* /*table*/) {
+int GameReady::numberOfCellsInTableView(engine::TableView* /*table*/) {
     return static_cast<int>(rankingList.size());
 }
 
-engine::Size GameReady::cellSize(engine::TableView* /*table*/, int /*index*/) {
+engine::Size GameReady::tableCellSizeForIndex(engine::TableView* /*table*/, int /*index*/) {
     return {cellSize_.width, kRankingRowHeight};
 }
 
-engine::TableCell* GameReady::cellAtIndex(engine::TableView* table, int index) {
+engine::TableCell* GameReady::tableCellAtIndex(engine::TableView* table, int index) {
     if (index < 0 || index >= static_cast<int>(rankingList.size())) return nullptr;
     const PeopleInfo row = rankingList[static_cast<std::size_t>(index)];
     auto* cell = dynamic_cast<MRankingLayerCell*>(table->dequeueCell());

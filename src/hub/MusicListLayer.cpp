@@ -97,18 +97,18 @@ void MusicListLayer::btnCellClick(const MusicInfo& info) {
     if (delegate) delegate->showSubMusicList(info);
 }
 
-int MusicListLayer::numberOfCells(TableView*) {
+int MusicListLayer::numberOfCellsInTableView(TableView*) {
     const int perColumn = hub::tilesPerColumn(__settingInfo.musicListType);
     return (static_cast<int>(rows.size()) + perColumn - 1) / perColumn;
 }
 
-Size MusicListLayer::cellSize(TableView*, int index) {
+Size MusicListLayer::tableCellSizeForIndex(TableView*, int index) {
     const GameInfo::MusicListStruct& layout = currentLayout();
     const float width = layout.width + layout.gap + (index == 0 ? layout.gap : 0);
     return {width, __gameInfo.musicListHeight};
 }
 
-TableCell* MusicListLayer::cellAtIndex(TableView* table, int index) {
+TableCell* MusicListLayer::tableCellAtIndex(TableView* table, int index) {
     MusicListCell* cell = dynamic_cast<MusicListCell*>(table->dequeueCell());
     if (cell) {
         cell->removeAllChildren();

@@ -50,9 +50,9 @@ public:
 
     bool touchBegan(const engine::Touch& touch) override;
 
-    int numberOfCells(engine::TableView* table) override;
-    engine::Size cellSize(engine::TableView* table, int index) override;
-    engine::TableCell* cellAtIndex(engine::TableView* table, int index) override;
+    int numberOfCellsInTableView(engine::TableView* table) override;
+    engine::Size tableCellSizeForIndex(engine::TableView* table, int index) override;
+    engine::TableCell* tableCellAtIndex(engine::TableView* table, int index) override;
 
     engine::TableView* getTableView() const { return tableView; }
     const std::vector<MusicInfo>& getRows() const { return rows; }

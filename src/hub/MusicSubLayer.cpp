@@ -164,15 +164,15 @@ void MusicSubLayer::keyBackClicked() {
     btnClick(Common::setBtnTag(TAG_CANCEL));
 }
 
-int MusicSubLayer::numberOfCells(TableView*) {
+int MusicSubLayer::numberOfCellsInTableView(TableView*) {
     return static_cast<int>(beatmapKeys.size());
 }
 
-Size MusicSubLayer::cellSize(TableView*, int index) {
+Size MusicSubLayer::tableCellSizeForIndex(TableView*, int index) {
     return {index == 0 ? firstCellOffset + 250 : MusicSubCellLayer::kCardWidth, MusicSubCellLayer::kCardHeight};
 }
 
-TableCell* MusicSubLayer::cellAtIndex(TableView* table, int index) {
+TableCell* MusicSubLayer::tableCellAtIndex(TableView* table, int index) {
     auto* cell = dynamic_cast<MusicSubCellLayer*>(table->dequeueCell());
     if (cell) {
         cell->removeAllChildren();

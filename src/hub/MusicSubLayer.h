@@ -44,9 +44,9 @@ public:
     void keyBackClicked() override;
     void keyMenuClicked() override {}
 
-    int numberOfCells(engine::TableView* table) override;
-    engine::Size cellSize(engine::TableView* table, int index) override;
-    engine::TableCell* cellAtIndex(engine::TableView* table, int index) override;
+    int numberOfCellsInTableView(engine::TableView* table) override;
+    engine::Size tableCellSizeForIndex(engine::TableView* table, int index) override;
+    engine::TableCell* tableCellAtIndex(engine::TableView* table, int index) override;
 
     const std::vector<std::string>& getBeatmapKeys() const { return beatmapKeys; }
     engine::TableView* getTableView() const { return tableView; }

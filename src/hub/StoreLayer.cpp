@@ -159,15 +159,15 @@ void StoreLayer::keyMenuClicked() {
     engine::log("StoreLayer::keyMenuClicked");
 }
 
-int StoreLayer::numberOfCells(TableView*) {
+int StoreLayer::numberOfCellsInTableView(TableView*) {
     return static_cast<int>(rows.size());
 }
 
-Size StoreLayer::cellSize(TableView*, int) {
+Size StoreLayer::tableCellSizeForIndex(TableView*, int) {
     return kCellSize;
 }
 
-TableCell* StoreLayer::cellAtIndex(TableView* table, int index) {
+TableCell* StoreLayer::tableCellAtIndex(TableView* table, int index) {
     auto* cell = dynamic_cast<StoreLayerCell*>(table->dequeueCell());
     if (cell) {
         cell->removeAllChildren();

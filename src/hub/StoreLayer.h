@@ -72,9 +72,9 @@ public:
     void responseBuyProduct(const ServerResult& result);
     void keyMenuClicked() override;
 
-    int numberOfCells(engine::TableView* table) override;
-    engine::Size cellSize(engine::TableView* table, int index) override;
-    engine::TableCell* cellAtIndex(engine::TableView* table, int index) override;
+    int numberOfCellsInTableView(engine::TableView* table) override;
+    engine::Size tableCellSizeForIndex(engine::TableView* table, int index) override;
+    engine::TableCell* tableCellAtIndex(engine::TableView* table, int index) override;
 
     int getCurrentTab() const { return currentTab; }
     const std::vector<StoreInfo>& getRows() const { return rows; }

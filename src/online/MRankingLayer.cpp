@@ -307,16 +307,16 @@ const std::vector<PeopleInfo>& MRankingLayer::rowsOf(int tab) const {
     return found == rows.end() ? none : found->second;
 }
 
-int MRankingLayer::numberOfCells(TableView* /*view*/) {
+int MRankingLayer::numberOfCellsInTableView(TableView* /*view*/) {
     const auto found = rows.find(currentTab);
     return found == rows.end() ? 0 : static_cast<int>(found->second.size());
 }
 
-Size MRankingLayer::cellSize(TableView* /*view*/, int /*index*/) {
+Size MRankingLayer::tableCellSizeForIndex(TableView* /*view*/, int /*index*/) {
     return {size.width, MRankingLayerCell::kHeight};
 }
 
-TableCell* MRankingLayer::cellAtIndex(TableView* view, int index) {
+TableCell* MRankingLayer::tableCellAtIndex(TableView* view, int index) {
     auto* cell = static_cast<MRankingLayerCell*>(view->dequeueCell());
     if (cell) {
         cell->removeAllChildren();

@@ -50,9 +50,9 @@ public:
     void keyBackClicked() override;
     void keyMenuClicked() override;
 
-    int numberOfCells(engine::TableView* view) override;
-    engine::Size cellSize(engine::TableView* view, int index) override;
-    engine::TableCell* cellAtIndex(engine::TableView* view, int index) override;
+    int numberOfCellsInTableView(engine::TableView* view) override;
+    engine::Size tableCellSizeForIndex(engine::TableView* view, int index) override;
+    engine::TableCell* tableCellAtIndex(engine::TableView* view, int index) override;
 
     MRankingLayerDelegate* delegate = nullptr;
 

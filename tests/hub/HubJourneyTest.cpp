@@ -311,7 +311,7 @@ TEST_F(HubJourney, TheLayoutButtonCyclesOneTwoAndThreeTilesAColumn) {
     }
     const int rows = static_cast<int>(list->getRows().size());
     __settingInfo.musicListType = 2;
-    EXPECT_EQ(list->numberOfCells(list->getTableView()), (rows + 2) / 3);
+    EXPECT_EQ(list->numberOfCellsInTableView(list->getTableView()), (rows + 2) / 3);
 }
 
 TEST_F(HubJourney, ASearchNarrowsTheListOnceAndTheBackRowBringsItAllBack) {

@@ -77,7 +77,7 @@ TEST_F(RankingTest, RankingsKeepTheFiftyHighestWithTheUserAsTheirOwnRow) {
     EXPECT_EQ(rows.front().type, "me");
     EXPECT_EQ(rows[1].totalScore, 580);
     EXPECT_EQ(rows.back().totalScore, 100);
-    EXPECT_EQ(popup->numberOfCells(nullptr), 50);
+    EXPECT_EQ(popup->numberOfCellsInTableView(nullptr), 50);
     world.driver.keepShot("ranking-top");
 }
 
@@ -89,7 +89,7 @@ TEST_F(RankingTest, EqualTotalsEndInTheExchangeOrder) {
     const auto& rows = popup->rowsOf(tabFriendsRanking);
     EXPECT_THAT(ids(rows), ElementsAre("B", "A", "D", "C", "F", "E"));
     EXPECT_EQ(rows[3].rank, 4);
-    EXPECT_EQ(popup->numberOfCells(nullptr), 6);
+    EXPECT_EQ(popup->numberOfCellsInTableView(nullptr), 6);
     world.driver.keepShot("ranking-friends");
 }
 

@@ -15,6 +15,8 @@ class ScrollViewDelegate {
 public:
     virtual ~ScrollViewDelegate() = default;
     virtual void scrollViewDidScroll(ScrollView*) {}
+    /// Views do not zoom; the call is there for delegates that answer it.
+    virtual void scrollViewDidZoom(ScrollView*) {}
 };
 
 /// Its own content size is the size of the view. It sees drags without swallowing them, at priority 0 until set; with

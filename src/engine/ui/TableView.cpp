@@ -31,9 +31,9 @@ void TableView::reloadData() {
     loaded_ = true;
     recycleOutside(0, 0);
     edges_ = {0};
-    const int count = source_ ? source_->numberOfCells(this) : 0;
+    const int count = source_ ? source_->numberOfCellsInTableView(this) : 0;
     for (int index = 0; index < count; ++index) {
-        edges_.push_back(edges_.back() + std::max(0.0f, along(source_->cellSize(this, index))));
+        edges_.push_back(edges_.back() + std::max(0.0f, along(source_->tableCellSizeForIndex(this, index))));
     }
     sizeContainer();
     restAtStart();
@@ -100,7 +100,8 @@ void TableView::recycleOutside(int first, int end) {
 
 void TableView::showCell(int index) {
     // The source's rows may have shrunk since the last reload.
-    TableCell* cell = index < source_->numberOfCells(this) ? source_->cellAtIndex(this, index) : nullptr;
+    TableCell* cell =
+        index < source_->numberOfCellsInTableView(this) ? source_->tableCellAtIndex(this, index) : nullptr;
     if (!cell || index >= cellCount()) return;
     cell->index_ = index;
     cell->setAnchorPoint({0, 0});
@@ -112,7 +113,7 @@ void TableView::showCell(int index) {
 void TableView::tapped(Point location) {
     const float distance = distanceInList(getContainer()->toLocal(location));
     const auto index = static_cast<int>(std::ranges::upper_bound(edges_, distance) - edges_.begin()) - 1;
-    if (TableCell* cell = visibleCell(index)) source_->cellTouched(this, cell);
+    if (TableCell* cell = visibleCell(index)) source_->tableCellTouched(this, cell);
 }
 
 }  // namespace engine

@@ -25,11 +25,11 @@ private:
 class TableSource {
 public:
     virtual ~TableSource() = default;
-    virtual int numberOfCells(TableView* table) = 0;
-    virtual Size cellSize(TableView* table, int index) = 0;
-    virtual TableCell* cellAtIndex(TableView* table, int index) = 0;
+    virtual int numberOfCellsInTableView(TableView* table) = 0;
+    virtual Size tableCellSizeForIndex(TableView* table, int index) = 0;
+    virtual TableCell* tableCellAtIndex(TableView* table, int index) = 0;
     /// A tap that was no drag.
-    virtual void cellTouched(TableView*, TableCell*) {}
+    virtual void tableCellTouched(TableView*, TableCell*) {}
 };
 
 class TableView : public ScrollView {
