@@ -51,6 +51,8 @@ private:
         Kind what;
         int value = 0;  ///< The percent, or the error code.
     };
+    /// Hands the worker's messages to the main thread, one a frame.
+    using Helper = MessagePump<Message>;
 
     void checkStoragePath();
     void sendErrorMessage(ErrorCode code);
@@ -69,7 +71,7 @@ private:
     FileList fileList;
     int downloadedCount = 0;
     bool jsonMode = false;
-    engine::Ref<MessagePump<Message>> pump;
+    engine::Ref<Helper> pump;
     std::atomic<bool> running_ = false;
     std::thread thread;
     unsigned connectionTimeout = 0;

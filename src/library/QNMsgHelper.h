@@ -40,10 +40,12 @@ private:
         std::string text;
         int a = 0, b = 0, c = 0;
     };
+    /// Hands the worker's messages to the main thread, one a frame.
+    using Helper = MessagePump<Message>;
 
     void handle(const Message& message);
 
-    engine::Ref<MessagePump<Message>> pump;
+    engine::Ref<Helper> pump;
     std::atomic<bool> running_ = false;
     std::thread thread;
     QNMsgHelperDelegateProtocol* delegate = nullptr;
