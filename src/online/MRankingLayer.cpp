@@ -280,7 +280,7 @@ void MRankingLayer::responseCallback(const Dictionary* answer) {
         return;
     }
     ServerRequest::getShared()->reportFacebookFriendInvite(invitedList(answer->getString("msg")),
-                                                           {this, [](const ServerResult&) {}});
+                                                           {this, &MRankingLayer::responseInvite});
 }
 
 void MRankingLayer::reportFacebookFriendWingAllow() {

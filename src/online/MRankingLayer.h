@@ -71,6 +71,8 @@ private:
 
     void requestInvite(const std::string& textKey, const std::string& ids);
     void responseCallback(const engine::Dictionary* answer);
+    /// The answer to the invitation report, which nothing reads.
+    void responseInvite(const ServerResult& /*result*/) {}
 
     engine::Node* background = nullptr;
     engine::Size size;
