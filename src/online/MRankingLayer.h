@@ -10,6 +10,7 @@
 
 class QNLabel;
 class QNMenu;
+struct ServerResult;
 
 class MRankingLayerDelegate {
 public:
