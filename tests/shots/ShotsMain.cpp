@@ -310,7 +310,7 @@ void Shots::titleAndLogin() {
         const LoginLayer* login = driver_.find<LoginLayer>();
         return login && login->getLoginStatus() == LoginLayer::Status::WaitingForTouch;
     });
-    driver_.run(1);
+    driver_.run(2.5);  // The splash's blind lifts after two seconds.
     shot("02-title");
     driver_.tap(__winSize.center());
     waitFor("the chooser", [&] { return driver_.findButton(LoginLayer::TAG_GUEST) != nullptr; });
@@ -454,8 +454,20 @@ void Shots::menus() {
     driver_.type("Glass");
     driver_.run(0.5);
     shot("25-search-typed");
-    closePopup();
+    if (driver_.findButton(TAG_SEARCH)) {
+        driver_.tapButton(TAG_SEARCH);
+        waitFor(
+            "the found sets", [&] { return driver_.find<SearchLayer>() == nullptr; }, 10);
+        driver_.run(1.5);
+        shot("25-search-found");
+        // Back to every set, through the tile that says so.
+        if (Node* all = driver_.findByText(Common::lang("musicList::txtAllList"))) driver_.tap(all);
+        driver_.run(1);
+    } else {
+        closePopup();
+    }
     closeAlert();
+    driver_.run(1);
 
     tapIfShown(TAG_MENU_STORE);
     driver_.run(0.5);
