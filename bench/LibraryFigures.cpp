@@ -2,7 +2,6 @@
 // growth of the scan, the start from the cache against a bare parse of it, the slowest sort, and the peak memory.
 #include <json/reader.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <unzip.h>
@@ -208,19 +207,32 @@ double slowestSortMs() {
     return slowest;
 }
 
+/// The peak resident memory of this process image, in MB: after an exec the kernel's own maximum would still count
+/// the parent's memory.
+double highWaterMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024;
+    }
+    return 0;
+}
+
 /// Measured in a fresh process, so that nothing else this program holds counts.
 double peakMegabytes() {
-    if (std::getenv(kMemoryChild)) {
+    if (const char* report = std::getenv(kMemoryChild)) {
         const std::string documents = collection().documents("memory");
         scanAndSave(collection().large, documents);
         const auto rows = FolderParsingLayer::readMusicList(FolderParsingLayer::Snapshot::take());
         FolderParsingLayer::sortMusicList(*rows, 0);
+        std::ofstream(report) << highWaterMegabytes() << "\n";
         std::_Exit(0);
     }
     collection();
+    const std::string report = (collection().root / "memory-peak").string();
+    fs::remove(report);
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
-    environment.push_back(std::string(kMemoryChild) + "=1");
+    environment.push_back(std::string(kMemoryChild) + "=" + report);
     std::vector<char*> envp;
     for (std::string& variable : environment) envp.push_back(variable.data());
     envp.push_back(nullptr);
@@ -231,9 +243,9 @@ double peakMegabytes() {
     if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) return 1e9;
     int status = 0;
     waitpid(child, &status, 0);
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024;
+    double megabytes = 1e9;
+    std::ifstream(report) >> megabytes;
+    return megabytes;
 }
 
 double scanRatio() {

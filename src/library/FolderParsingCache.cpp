@@ -3,6 +3,7 @@
 #include <json/reader.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -12,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/files/Files.h"
 #include "library/FolderParsingLayer.h"
+#include "library/Parallel.h"
 
 namespace {
 
@@ -252,6 +254,59 @@ std::map<std::string, std::string> textMap(const Json::Value* object) {
     return map;
 }
 
+const Json::CharReaderBuilder& readerBuilder() {
+    static const Json::CharReaderBuilder builder = [] {
+        Json::CharReaderBuilder made;
+        made["collectComments"] = false;
+        return made;
+    }();
+    return builder;
+}
+
+std::string_view wholeText(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
+    return text.substr(0, text.find_last_not_of(kBlanks) + 1);
+}
+
+/// The texts of the elements of a JSON array, found by its brackets alone; nothing when the text is no array.
+std::optional<std::vector<std::string_view>> arrayElements(std::string_view text) {
+    text = wholeText(text);
+    if (text.size() < 2 || text.front() != '[' || text.back() != ']') return std::nullopt;
+    std::vector<std::string_view> elements;
+    int depth = 0;
+    std::size_t start = 1;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        switch (text[i]) {
+            case '"':
+                for (++i; i < text.size() && text[i] != '"'; ++i) {
+                    if (text[i] == '\\') ++i;
+                }
+                break;
+            case '[':
+            case '{': ++depth; break;
+            case ']':
+            case '}':
+                if (--depth < 0) return std::nullopt;
+                break;
+            case ',':
+                if (depth == 0) {
+                    elements.push_back(text.substr(start, i - start));
+                    start = i + 1;
+                }
+                break;
+            default: break;
+        }
+    }
+    if (depth != 0) return std::nullopt;
+    if (const std::string_view last = text.substr(start, text.size() - 1 - start); !wholeText(last).empty()) {
+        elements.push_back(last);
+    } else if (!elements.empty()) {
+        return std::nullopt;  // A comma with nothing after it.
+    }
+    return elements;
+}
+
 bool canOpen(const std::string& path) {
     const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) return false;
@@ -341,22 +396,34 @@ FolderParsingLayer::Rows FolderParsingLayer::loadMusicList() {
 std::optional<FolderParsingLayer::Rows> FolderParsingLayer::readMusicList(const Snapshot& snapshot) {
     const std::optional<std::string> bytes = engine::files::read(snapshot.cachePath);
     if (!bytes) return std::nullopt;
-
-    Json::Value root;
-    std::string error;
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(bytes->data(), bytes->data() + bytes->size(), &root, &error)) {
-        engine::log("damaged beatmap-list cache : {}", error);
+    const std::optional<std::vector<std::string_view>> elements = arrayElements(*bytes);
+    if (!elements) {
+        if (wholeText(*bytes) == "null") return Rows{};
+        engine::log("damaged beatmap-list cache : {}", snapshot.cachePath);
         return std::nullopt;
     }
-    if (!root.isArray() && !root.isNull()) return std::nullopt;
 
+    // Element by element, so that no tree of the whole document is ever held beside the rows.
+    std::vector<std::optional<MusicInfo>> read(elements->size());
+    std::atomic<bool> damaged = false;
+    forEachIndex(elements->size(), [&](std::size_t i) {
+        Json::Value element;
+        const std::string_view text = (*elements)[i];
+        const std::unique_ptr<Json::CharReader> reader(readerBuilder().newCharReader());
+        if (!reader->parse(text.data(), text.data() + text.size(), &element, nullptr)) {
+            damaged = true;
+            return;
+        }
+        read[i] = readRow(element, snapshot);
+    });
+    if (damaged) {
+        engine::log("damaged beatmap-list cache : {}", snapshot.cachePath);
+        return std::nullopt;
+    }
     Rows rows;
-    rows.reserve(root.size());
-    for (const Json::Value& element : root) {
-        if (std::optional<MusicInfo> row = readRow(element, snapshot)) rows.push_back(std::move(*row));
+    rows.reserve(read.size());
+    for (std::optional<MusicInfo>& row : read) {
+        if (row) rows.push_back(std::move(*row));
     }
     return rows;
 }

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 
 #include "app/Globals.h"
 #include "common/CacheFiles.h"
@@ -12,11 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/files/Files.h"
+#include "library/Parallel.h"
 
 namespace {
-
-/// Set readers that share one scan. Few, since the machine has other work.
-constexpr unsigned kMaxReaders = 4;
 
 const std::string& keyOf(const MusicInfo& row) {
     return row.fileInfo.fullnamepath;
@@ -171,18 +168,12 @@ std::vector<FileInfoStruct> FolderParsingLayer::getFolderSongsList(int depth, co
 FolderParsingLayer::Rows FolderParsingLayer::getSearchMusic(const std::vector<FileInfoStruct>& found,
                                                             const Snapshot& snapshot) {
     Rows rows(found.size());
-    std::atomic<std::size_t> next = 0;
-    const auto read = [&] {
-        for (std::size_t i; (i = next++) < found.size() && !snapshot.stop.stop_requested();) {
+    forEachIndex(
+        found.size(),
+        [&](std::size_t i) {
             rows[i] = getUnZipFileList(found[i], found[i].fileType != SetFileType::Archive, snapshot);
-        }
-    };
-    const unsigned readers = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMaxReaders);
-    {
-        std::vector<std::jthread> helpers;
-        for (unsigned k = 1; k < readers && k * 8 < found.size(); ++k) helpers.emplace_back(read);
-        read();
-    }
+        },
+        snapshot.stop);
     std::erase_if(rows, [](const MusicInfo& row) { return row.status == STATUS_INCOMPLETE; });
     return rows;
 }
