@@ -30,7 +30,8 @@ bool hasMembers(const Json::Value& value) {
 }  // namespace
 
 struct DataFunc::AlbumImageJob {
-    MusicInfo set;
+    std::string setID;
+    std::string picture;  ///< The bytes of the set's picture, read on the loader's worker.
     std::string savePath;
 };
 
@@ -122,17 +123,18 @@ void DataFunc::updateAlbumImages() {
 }
 
 void DataFunc::responseZipImage(const MusicInfo& set) {
-    // On the loader's worker: the picture is read, scaled and written here, and only the outcome goes back.
-    const bool made = createAlbumImage({set, docPath_ + thumbnailName(set)});
-    engine::mainThread::post(self_, [this, setID = set.setID, made] { albumImageDone(setID, made); });
+    // On the loader's worker, which reads the archive. Pictures are decoded on the main thread alone.
+    SetFiles files(set.fileInfo);
+    const std::string name = files.backgroundOf(set);
+    AlbumImageJob job{set.setID, name.empty() ? std::string() : files.read(name), docPath_ + thumbnailName(set)};
+    engine::mainThread::post(self_, [this, job = std::move(job)] { albumImageDone(job.setID, createAlbumImage(job)); });
 }
 
 bool DataFunc::createAlbumImage(const AlbumImageJob& job) {
-    SetFiles files(job.set.fileInfo);
-    const std::string name = files.backgroundOf(job.set);
-    const std::optional<engine::Image> picture = name.empty() ? std::nullopt : files.readPicture(name);
+    const std::optional<engine::Image> picture =
+        job.picture.empty() ? std::nullopt : engine::Image::decode(job.picture);
     if (!picture || picture->width <= 0) {
-        engine::log("no album picture for {}", job.set.setID);
+        engine::log("no album picture for {}", job.setID);
         return false;
     }
     const int height = std::max(1, picture->height * kThumbnailWidth / picture->width);

@@ -295,3 +295,38 @@ TEST_F(DataHub, BestScoresOfEverySetArriveTogether) {
     EXPECT_FALSE(__userInfo->musicRank.isMember(""));
     EXPECT_TRUE(std::filesystem::exists(jsonCachePath(kBestScoreFile)));
 }
+
+TEST_F(DataHub, UnreadablePicturesGiveTheirPlaceToTheNextThumbnail) {
+    DataFunc* hub = makeHub();
+    hub->returnCallFuncAdmob(nullptr);  // Starts the tick that makes thumbnails.
+    for (int i = 1; i <= 5; ++i) {
+        const std::string id = std::to_string(i);
+        const std::string picture = i <= 3 ? "not a picture" : support::pictureBytes(600, 300);
+        const std::string path = folders.folder("s" + id, {{"map.osu", Osu{.setId = id}.text()}, {"bg.jpg", picture}});
+        __scheduleMusicImageCreate[id] = FolderParsingLayer::getUnZipFileList({.zipFilePath = folders.songs(),
+                                                                               .zipFileName = "s" + id,
+                                                                               .fullnamepath = path,
+                                                                               .fileType = SetFileType::Folder},
+                                                                              true);
+    }
+    const auto allDone = [] {
+        return std::ranges::all_of(__scheduleMusicImageCreate,
+                                   [](const auto& entry) { return entry.second.albumStatus == AlbumStatus::Shown; });
+    };
+    for (int tick = 0; tick < 40 && !allDone(); ++tick) {
+        driver.run(0.2);
+        ASSERT_TRUE(driver.waitUntil([] {
+            return std::ranges::none_of(__scheduleMusicImageCreate, [](const auto& entry) {
+                return entry.second.albumStatus == AlbumStatus::Requested;
+            });
+        }));
+    }
+    ASSERT_TRUE(allDone());
+    for (const char* id : {"4", "5"}) {
+        const auto thumbnail = engine::Image::decode(support::readFile(thumbnailPath(__scheduleMusicImageCreate[id])));
+        ASSERT_TRUE(thumbnail) << id;
+        EXPECT_EQ(thumbnail->width, 300);
+        EXPECT_EQ(thumbnail->height, 150);
+    }
+    EXPECT_FALSE(std::filesystem::exists(thumbnailPath(__scheduleMusicImageCreate["1"])));
+}

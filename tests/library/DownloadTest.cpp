@@ -149,9 +149,12 @@ TEST_F(Download, AManagerThatGoesTakesItsTransferAlong) {
 }
 
 TEST_F(Download, TheQueueFetchesWhatThePageAsksForOnce) {
-    web.on("/a.osz", {.body = archiveBytes("1"), .held = true});
-    web.on("/b.osz", {.body = archiveBytes("2"), .held = true});
-    web.on("/gone.osz", {.status = 404, .held = true});
+    // A site for each archive, since the transfers run at once.
+    ScriptedServer sites[3];
+    sites[0].on("/a.osz", {.body = archiveBytes("1"), .held = true});
+    sites[1].on("/b.osz", {.body = archiveBytes("2"), .held = true});
+    sites[2].on("/gone.osz", {.status = 404, .held = true});
+    const std::string urls[] = {sites[0].url("/a.osz"), sites[1].url("/b.osz"), sites[2].url("/gone.osz")};
     DataFunc* hub = DataFunc::create();
     driver.show(hub);
     hub->returnCallFuncAdmob(nullptr);  // Starts the download tick.
@@ -161,7 +164,7 @@ TEST_F(Download, TheQueueFetchesWhatThePageAsksForOnce) {
     page->delegate = &pageHub;
     driver.show(page);
 
-    for (const char* path : {"/a.osz", "/b.osz", "/gone.osz"}) ask(page, web.url(path));
+    for (const std::string& url : urls) ask(page, url);
     EXPECT_EQ(__downloadMusicList.size(), 3u);
     EXPECT_EQ(pageHub.rescans, (std::vector<bool>{true, true}));
     EXPECT_EQ(pageHub.changes, 3);
@@ -175,8 +178,10 @@ TEST_F(Download, TheQueueFetchesWhatThePageAsksForOnce) {
     driver.run(0.25);
     EXPECT_EQ(__settingInfo.assetsManagerList.size(), 3u);
     for (const auto& [url, entry] : __downloadMusicList) EXPECT_EQ(entry.status, STATUS_DOWNLOADING) << url;
-    ASSERT_TRUE(web.waitForRequests(3));
-    web.release();
+    for (ScriptedServer& site : sites) {
+        ASSERT_TRUE(site.waitForRequests(1));
+        site.release();
+    }
 
     ASSERT_TRUE(driver.waitUntil([&] { return __downloadMusicList.empty(); }));
     const std::vector<MusicInfo> rows = support::localRows(__musicPlayer.musicList);
@@ -188,8 +193,8 @@ TEST_F(Download, TheQueueFetchesWhatThePageAsksForOnce) {
     }
 
     // The same archive again replaces its row.
-    web.on("/a.osz", {.body = archiveBytes("1")});
-    ask(page, web.url("/a.osz"));
+    sites[0].on("/a.osz", {.body = archiveBytes("1")});
+    ask(page, urls[0]);
     driver.run(0.25);
     ASSERT_TRUE(driver.waitUntil([&] { return __downloadMusicList.empty(); }));
     EXPECT_EQ(support::localRows(__musicPlayer.musicList).size(), 2u);
