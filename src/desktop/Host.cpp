@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/files/Files.h"
 #include "engine/scene/Director.h"
+#include "library/FolderParsingLayer.h"
 
 namespace desktop {
 
@@ -41,6 +42,8 @@ Host::Host(const Options& options, AppDelegate::SceneFactory firstScene, Browser
 
 Host::~Host() {
     engine::Director::shared().shutDown();
+    // The list cache is written behind the game's back; what is still on its way is on disk before the records go.
+    FolderParsingLayer::flushMusicList();
     resetGlobals();
 }
 
