@@ -31,6 +31,18 @@ float iconLift() {
 
 }  // namespace
 
+MenuLayer::MenuInfo MenuLayer::MenuInfo::fromPack(const std::string& name) {
+    const std::string key = "menu::" + name + "::";
+    return {.name = name,
+            .str = Common::langStr(key + "str"),
+            .size = static_cast<float>(Common::langInt(key + "size")),
+            .img = Common::langStr(key + "img"),
+            .img2 = Common::langStr(key + "img2"),
+            .seq = Common::langInt(key + "seq"),
+            .type = placementOf(Common::langStr(key + "type")),
+            .tag = Common::langInt(key + "tag")};
+}
+
 Scene* MenuLayer::scene() {
     return Scene::with(create());
 }
@@ -91,15 +103,7 @@ void MenuLayer::initMenu() {
             if ((device == "android" && name == "gameCenter") || (device == "iOS" && name == "googlePlayGame")) {
                 continue;
             }
-            const std::string key = "menu::" + name + "::";
-            MenuInfo entry{.name = name,
-                           .str = Common::langStr(key + "str"),
-                           .size = static_cast<float>(Common::langInt(key + "size")),
-                           .img = Common::langStr(key + "img"),
-                           .img2 = Common::langStr(key + "img2"),
-                           .seq = Common::langInt(key + "seq"),
-                           .type = placementOf(Common::langStr(key + "type")),
-                           .tag = Common::langInt(key + "tag")};
+            const MenuInfo entry = MenuInfo::fromPack(name);
             arrMenuInfo[entry.type][name] = entry;
         }
     }

@@ -38,6 +38,9 @@ public:
         int type = PLACE_BOTTOM;
         int tag = 0;
         engine::Sprite* icon = nullptr;
+
+        /// The entry of that name in the pack's "menu" object; its button and icon are made later.
+        static MenuInfo fromPack(const std::string& name);
     };
 
     static constexpr float kLeftWidth = 195;

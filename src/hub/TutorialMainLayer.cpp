@@ -14,12 +14,6 @@ namespace {
 
 constexpr float kTileScale = 0.8f;
 
-int placementOf(const std::string& type) {
-    if (type == "left") return MenuLayer::PLACE_LEFT;
-    if (type == "leftBottom") return MenuLayer::PLACE_LEFT_BOTTOM;
-    return MenuLayer::PLACE_BOTTOM;
-}
-
 Label* addHintText(Node* parent, const std::string& text, float size, Point at) {
     Label* label = Label::create(text, "", size);
     label->setAnchorPoint(ui::kLeftAnchor);
@@ -70,15 +64,7 @@ void TutorialMainLayer::initSyncBtn() {
     const Json::Value& menu = Common::langSeek("menu");
     if (menu.isObject()) {
         for (const std::string& name : menu.getMemberNames()) {
-            const std::string key = "menu::" + name + "::";
-            MenuInfo entry{.name = name,
-                           .str = Common::langStr(key + "str"),
-                           .size = static_cast<float>(Common::langInt(key + "size")),
-                           .img = Common::langStr(key + "img"),
-                           .img2 = Common::langStr(key + "img2"),
-                           .seq = Common::langInt(key + "seq"),
-                           .type = placementOf(Common::langStr(key + "type")),
-                           .tag = Common::langInt(key + "tag")};
+            const MenuInfo entry = MenuInfo::fromPack(name);
             menus[entry.type][name] = entry;
         }
     }
