@@ -1,0 +1,22 @@
+# Writes layer-links.txt into the build folder: a line "target: library..." for each target of the project, which
+# tests/layers/check-layers.sh holds against the order of the folders. Included last, once every target is linked.
+function(collect_targets directory out)
+    get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+    foreach(subdirectory IN LISTS subdirectories)
+        collect_targets(${subdirectory} more)
+        list(APPEND targets ${more})
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+collect_targets(${PROJECT_SOURCE_DIR} targets)
+set(lines "")
+foreach(target IN LISTS targets)
+    get_target_property(libraries ${target} LINK_LIBRARIES)
+    if(libraries)
+        list(JOIN libraries " " libraries)
+        string(APPEND lines "${target}: ${libraries}\n")
+    endif()
+endforeach()
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/layer-links.txt CONTENT "${lines}")
