@@ -1,11 +1,11 @@
 // Rewarded adverts and the banner, against the desktop's stand-in advert service and the local server.
 #include <gtest/gtest.h>
 
-#include "HubGame.h"
 #include "app/Globals.h"
 #include "app/Tags.h"
 #include "common/Common.h"
 #include "engine/audio/Audio.h"
+#include "support/desktop/Game.h"
 #include "widgets/MAlertLayer.h"
 
 namespace hub::test {
@@ -16,23 +16,23 @@ protected:
     void SetUp() override {
         game.addSet({.file = "a.osz", .setId = 101});
         game.addSet({.file = "b.osz", .setId = 102, .title = "Beta"});
+        game.launch();
         game.logIn();
     }
-    MAlertLayer* alert() const { return dynamic_cast<MAlertLayer*>(game.hub()->getChildByTag(TAG_ALERT_LAYER)); }
 
-    HubGame game;
+    support::Game game;
 };
 
 TEST_F(HubAdverts, AWatchedHeartAdvertCreditsWhatTheServerGrants) {
     const int hearts = __userInfo->heart;
     game.driver.tapButton(TAG_MENU_FREE_HEART);
     game.driver.step();
-    ASSERT_NE(alert(), nullptr);
+    ASSERT_NE(game.alert(), nullptr);
     game.driver.keepShot("hub-free-heart");
     game.driver.tapButton(TAG_ADS_HEART);
     ASSERT_TRUE(game.driver.runUntil(
         [&] {
-            MAlertLayer* shown = alert();
+            MAlertLayer* shown = game.alert();
             return shown && !game.hub()->loadingStatus;
         },
         10))

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "HubGame.h"
 #include "app/Globals.h"
 #include "app/Tags.h"
 #include "common/Common.h"
@@ -11,6 +10,7 @@
 #include "game/GameReady.h"
 #include "game/GameResult.h"
 #include "hub/DeletionMark.h"
+#include "support/desktop/Game.h"
 #include "widgets/MAlertLayer.h"
 
 namespace hub::test {
@@ -29,17 +29,13 @@ protected:
                      .difficulties = {{.version = "Hard", .beatmapId = 21, .overall = 9},
                                       {.version = "Easy", .beatmapId = 22, .overall = 1}}});
     }
-    MAlertLayer* alert() const { return dynamic_cast<MAlertLayer*>(game.hub()->getChildByTag(TAG_ALERT_LAYER)); }
-    std::string alertText() const {
-        MAlertLayer* shown = alert();
-        return shown && shown->getMessage() ? shown->getMessage()->getString() : "";
-    }
 
-    HubGame game;
+    support::Game game;
 };
 
 TEST_F(HubJourney, TheTitleLeadsThroughASetIntoAPlayAndBackToTheList) {
     addTwoSets();
+    game.launch();
     game.logIn();
     MainLayer* hub = game.hub();
     ASSERT_NE(hub, nullptr);
@@ -90,14 +86,9 @@ TEST_F(HubJourney, TheTitleLeadsThroughASetIntoAPlayAndBackToTheList) {
 
 TEST_F(HubJourney, AfterARetryAndAPauseInTheBackgroundTheBackKeyIsTheListsAgain) {
     addTwoSets();
+    game.launch();
     game.logIn();
-    game.tapTile("101");
-    ASSERT_TRUE(game.driver.runUntil([&] { return __gameInfo.currentView == VIEW_SUB_MUSIC_LIST; }));
-    game.driver.run(0.3);
-    auto* sub = dynamic_cast<MusicSubLayer*>(game.hub()->getContentLayer()->getChildByTag(TAG_MUSIC_SUB_LAYER));
-    ASSERT_NE(sub, nullptr);
-    game.driver.tap(dynamic_cast<MusicSubCellLayer*>(sub->getTableView()->visibleCell(0))->getCard());
-    ASSERT_TRUE(game.driver.runUntil([&] { return game.driver.find<GameReady>() != nullptr; }));
+    game.openReady("101");
     game.driver.tapButton(GameReady::TAG_START);
     ASSERT_TRUE(game.driver.runUntil([&] { return __gameInfo.playState == PlayState::Playing; }, 10));
 
@@ -123,15 +114,16 @@ TEST_F(HubJourney, AfterARetryAndAPauseInTheBackgroundTheBackKeyIsTheListsAgain)
     game.driver.back();  // and then the difficulty list
     ASSERT_TRUE(game.driver.runUntil([&] { return __gameInfo.currentView == VIEW_MUSIC_LIST; }));
     game.driver.run(0.3);
-    EXPECT_EQ(alert(), nullptr) << "each press closed one thing";
+    EXPECT_EQ(game.alert(), nullptr) << "each press closed one thing";
     game.driver.back();
     game.driver.step();
-    ASSERT_NE(alert(), nullptr) << "on the list the back key asks to quit";
-    EXPECT_EQ(alertText(), Common::lang("alert::exitGame"));
+    ASSERT_NE(game.alert(), nullptr) << "on the list the back key asks to quit";
+    EXPECT_EQ(game.alertText(), Common::lang("alert::exitGame"));
 }
 
 TEST_F(HubJourney, TheRecommendedSetLeavesTheOfferBeforeItsDownloadAndArrivesInTheList) {
     addTwoSets();
+    game.launch();
     game.logIn();
     const Json::Value offered = __settingInfo.serverStatus.recommend_list;
     ASSERT_EQ(offered.size(), 1u) << "the local server recommends its starter song";
@@ -158,6 +150,7 @@ TEST_F(HubJourney, TheRecommendedSetLeavesTheOfferBeforeItsDownloadAndArrivesInT
 TEST_F(HubJourney, ATapChangesTheMenuSongThoughBothSetsNameTheirBeatmapsAlike) {
     game.addSet({.file = "one.osz", .setId = 501, .title = "Twin"});
     game.addSet({.file = "two.osz", .setId = 502, .title = "Twin"});
+    game.launch();
     game.logIn();
     game.tapTile("501");
     game.driver.run(0.6);
@@ -173,13 +166,14 @@ TEST_F(HubJourney, ATapChangesTheMenuSongThoughBothSetsNameTheirBeatmapsAlike) {
 
 TEST_F(HubJourney, AGuestWhoLogsOutStartsAgainAtTheTitleWithANewHub) {
     addTwoSets();
+    game.launch();
     game.logIn();
     const engine::Weak<MainLayer> old(game.hub());
     game.driver.tapButton(TAG_MENU_SETTING);
     game.driver.run(0.3);
     game.driver.tapButton(TAG_SETTING_LOGOUT);
     game.driver.step();
-    ASSERT_NE(alert(), nullptr) << "a guest is asked first";
+    ASSERT_NE(game.alert(), nullptr) << "a guest is asked first";
     game.driver.tapButton(TAG_LOGOUT_GUEST);
     game.driver.run(0.5);
 
@@ -195,6 +189,7 @@ TEST_F(HubJourney, AGuestWhoLogsOutStartsAgainAtTheTitleWithANewHub) {
 }
 
 TEST_F(HubJourney, AnEmptyLibraryShowsTheTutorialAndItsSettingsButtonKeepsIt) {
+    game.launch();
     game.logIn();
     MainLayer* hub = game.hub();
     ASSERT_TRUE(hub->isShowingTutorial());
@@ -207,6 +202,7 @@ TEST_F(HubJourney, AnEmptyLibraryShowsTheTutorialAndItsSettingsButtonKeepsIt) {
 
 TEST_F(HubJourney, TheBackKeyClosesOneThingAtATime) {
     addTwoSets();
+    game.launch();
     game.logIn();
     MainLayer* hub = game.hub();
 
@@ -216,18 +212,18 @@ TEST_F(HubJourney, TheBackKeyClosesOneThingAtATime) {
     game.driver.back();
     game.driver.step();
     EXPECT_FALSE(__musicPlayer.favoriteMode);
-    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(game.alert(), nullptr);
 
     // Then the quit question, which the next press cancels and nothing else.
     game.driver.back();
     game.driver.step();
-    ASSERT_NE(alert(), nullptr);
+    ASSERT_NE(game.alert(), nullptr);
     game.driver.keepShot("hub-quit");
     game.driver.tapButton(TAG_MENU_FAVORITE);  // under the alert: swallowed
     EXPECT_FALSE(__musicPlayer.favoriteMode);
     game.driver.back();
     game.driver.run(0.2);
-    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(game.alert(), nullptr);
     EXPECT_FALSE(__musicPlayer.favoriteMode);
 
     // A popup takes the key from the list, and gives it back when it goes.
@@ -238,7 +234,7 @@ TEST_F(HubJourney, TheBackKeyClosesOneThingAtATime) {
     game.driver.back();
     game.driver.run(0.2);
     EXPECT_EQ(game.driver.find<SortLayer>(), nullptr);
-    EXPECT_EQ(alert(), nullptr) << "closing the popup asked no question";
+    EXPECT_EQ(game.alert(), nullptr) << "closing the popup asked no question";
     EXPECT_FALSE(hub->isBackKeyTaken());
 }
 
@@ -246,6 +242,7 @@ TEST_F(HubJourney, DeletingAnArchiveTakesOnlyThatRowAndFileThoughAnotherSharesIt
     const std::string kept = game.addSet({.file = "first.osz", .setId = 300, .title = "Same Id One"});
     const std::string doomed = game.addSet({.file = "second.osz", .setId = 300, .title = "Same Id Two"});
     game.addSet({.file = "other.osz", .setId = 301, .title = "Other"});
+    game.launch();
     game.logIn();
 
     MusicInfoObject* target = nullptr;
@@ -265,7 +262,7 @@ TEST_F(HubJourney, DeletingAnArchiveTakesOnlyThatRowAndFileThoughAnotherSharesIt
 
     game.driver.tap(at);
     game.driver.step();
-    ASSERT_NE(alert(), nullptr) << "a tap on the marked archive asks first";
+    ASSERT_NE(game.alert(), nullptr) << "a tap on the marked archive asks first";
     game.driver.tapButton(TAG_DELETE_MUSIC);
     game.driver.run(0.3);
 
@@ -279,6 +276,7 @@ TEST_F(HubJourney, DeletingAnArchiveTakesOnlyThatRowAndFileThoughAnotherSharesIt
 
 TEST_F(HubJourney, AListThatArrivesOverTheDifficultyListWaitsForTheReturn) {
     addTwoSets();
+    game.launch();
     game.logIn();
     MainLayer* hub = game.hub();
     game.tapTile("101");
@@ -299,6 +297,7 @@ TEST_F(HubJourney, AListThatArrivesOverTheDifficultyListWaitsForTheReturn) {
 
 TEST_F(HubJourney, TheLayoutButtonCyclesOneTwoAndThreeTilesAColumn) {
     addTwoSets();
+    game.launch();
     game.logIn();
     MusicListLayer* list = game.hub()->getMusicListLayer();
     ASSERT_NE(list, nullptr);
@@ -316,6 +315,7 @@ TEST_F(HubJourney, TheLayoutButtonCyclesOneTwoAndThreeTilesAColumn) {
 
 TEST_F(HubJourney, ASearchNarrowsTheListOnceAndTheBackRowBringsItAllBack) {
     addTwoSets();
+    game.launch();
     game.logIn();
     game.driver.tapButton(TAG_MENU_SEARCH);
     game.driver.step();

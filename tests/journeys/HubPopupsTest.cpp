@@ -1,10 +1,10 @@
 // The popups that the menu opens, each opened, used and closed by its own buttons or the back key.
 #include <gtest/gtest.h>
 
-#include "HubGame.h"
 #include "app/Globals.h"
 #include "app/Tags.h"
 #include "common/Common.h"
+#include "support/desktop/Game.h"
 #include "widgets/MAlertLayer.h"
 
 namespace hub::test {
@@ -15,6 +15,7 @@ protected:
     void SetUp() override {
         game.addSet({.file = "a.osz", .setId = 101, .title = "Alpha Song"});
         game.addSet({.file = "b.osz", .setId = 102, .title = "Beta Song", .artist = "Rock Band"});
+        game.launch();
         game.logIn();
     }
     template <class Popup>
@@ -27,9 +28,8 @@ protected:
         game.driver.keepShot(shot);
         return popup;
     }
-    MAlertLayer* alert() const { return dynamic_cast<MAlertLayer*>(game.hub()->getChildByTag(TAG_ALERT_LAYER)); }
 
-    HubGame game;
+    support::Game game;
 };
 
 TEST_F(HubPopups, EachMenuPopupClosesByItsButtonOrTheBackKeyAndGivesTheListBack) {
@@ -92,8 +92,8 @@ TEST_F(HubPopups, TheSongsFolderRefusesWhatIsNoFolderAndStoresAnotherWithItsSlas
     folder->getEditBox()->setText(game.storage / "missing");
     folder->apply();
     game.driver.step();
-    ASSERT_NE(alert(), nullptr);
-    EXPECT_EQ(alert()->getMessage()->getString(), Common::lang("setting::alertNotFoundPath"));
+    ASSERT_NE(game.alert(), nullptr);
+    EXPECT_EQ(game.alert()->getMessage()->getString(), Common::lang("setting::alertNotFoundPath"));
     EXPECT_NE(game.driver.find<SettingFolderLayer>(), nullptr) << "the popup stays for another try";
     game.driver.tapButton(TAG_ALERT_OK);
     game.driver.step();
@@ -107,7 +107,7 @@ TEST_F(HubPopups, TheSongsFolderRefusesWhatIsNoFolderAndStoresAnotherWithItsSlas
     EXPECT_EQ(Common::loadStringData("SDCARD_PATH"), other + "/");
     EXPECT_EQ(game.driver.find<SettingFolderLayer>(), nullptr);
     EXPECT_EQ(game.driver.find<SettingLayer>(), nullptr) << "a new folder closes the settings too";
-    ASSERT_NE(alert(), nullptr) << "and offers a rescan";
+    ASSERT_NE(game.alert(), nullptr) << "and offers a rescan";
     game.driver.keepShot("hub-rescan-question");
 }
 
@@ -121,7 +121,7 @@ TEST_F(HubPopups, AnOrderIsStoredBeforeTheListChanges) {
     game.driver.run(0.3);
     EXPECT_EQ(game.driver.find<SortLayer>(), nullptr);
     EXPECT_EQ(__musicPlayer.sortType, other);
-    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(game.alert(), nullptr);
 }
 
 TEST_F(HubPopups, TheStoreRefusesAPurchaseBeyondTheDiaHeld) {
@@ -130,8 +130,8 @@ TEST_F(HubPopups, TheStoreRefusesAPurchaseBeyondTheDiaHeld) {
     __userInfo->dia = 9;
     store->btnCellClick({.kind = StoreProductKind::HeartForDia, .charge_cnt = 1, .price = 10, .product_id = "h1"});
     game.driver.step();
-    ASSERT_NE(alert(), nullptr);
-    EXPECT_EQ(alert()->getMessage()->getString(), Common::lang("store::error:lackOfDia"));
+    ASSERT_NE(game.alert(), nullptr);
+    EXPECT_EQ(game.alert()->getMessage()->getString(), Common::lang("store::error:lackOfDia"));
     EXPECT_FALSE(store->loadingStatus) << "nothing was sent";
     EXPECT_EQ(__userInfo->dia, 9);
 }
