@@ -34,6 +34,25 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 
+/// The lines of the text: each written line break breaks, and so does the wrap width in pixels unless it is 0.
+std::vector<text::Line> layOut(text::Shaper& shaper, const std::string& written, int pixels, int wrapWidth) {
+    std::vector<char32_t> characters = utf8::decode(written);
+    // Line breaks written as "\r\n" break once, and a carriage return draws nothing.
+    std::erase(characters, U'\r');
+    if (std::ranges::find(characters, utf8::kReplacement) != characters.end() && !shaper.hasGlyph(utf8::kReplacement)) {
+        shaper.setMarkFont(text::openFont(kMarkFont, pixels));
+    }
+    for (char32_t& c : characters) c = shaper.drawable(c);
+    std::vector<text::Line> lines;
+    for (auto start = characters.begin();;) {
+        const auto end = std::find(start, characters.end(), U'\n');
+        for (text::Line& line : shaper.wrap({start, end}, wrapWidth)) lines.push_back(std::move(line));
+        if (end == characters.end()) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
 /// Copies white text into the canvas, keeping the stronger of the two alphas.
 void stamp(Image& canvas, const SDL_Surface& glyphs, int left, int top) {
     for (int y = 0; y < glyphs.h; ++y) {
@@ -49,6 +68,34 @@ void stamp(Image& canvas, const SDL_Surface& glyphs, int left, int top) {
             target = std::max(target, alpha);
         }
     }
+}
+
+/// White text on a transparent picture of width by height pixels, the lines placed in it as aligned.
+Image paint(const std::vector<text::Line>& lines, int width, int height, int textHeight, HAlign horizontal,
+            VAlign vertical) {
+    Image canvas{std::min(width, kLargestSide), std::min(height, kLargestSide)};
+    canvas.rgba.assign(static_cast<std::size_t>(canvas.width) * static_cast<std::size_t>(canvas.height) * 4, 255);
+    for (std::size_t i = 3; i < canvas.rgba.size(); i += 4) canvas.rgba[i] = 0;
+    const int slack = height - textHeight;
+    int top = vertical == VAlign::Top ? 0 : vertical == VAlign::Center ? slack / 2 : slack;
+    for (const text::Line& line : lines) {
+        int x = horizontal == HAlign::Left     ? 0
+                : horizontal == HAlign::Center ? (width - line.width) / 2
+                                               : width - line.width;
+        for (const text::Run& run : line.runs) {
+            const std::unique_ptr<SDL_Surface, SurfaceDeleter> glyphs(
+                TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255}));
+            if (!glyphs) continue;
+            SDL_LockSurface(glyphs.get());
+            stamp(canvas, *glyphs, x, top + line.ascent - TTF_FontAscent(run.font));
+            SDL_UnlockSurface(glyphs.get());
+            int runWidth = 0, runHeight = 0;
+            TTF_SizeUTF8(run.font, run.text.c_str(), &runWidth, &runHeight);
+            x += runWidth;
+        }
+        top += line.height;
+    }
+    return canvas;
 }
 
 }  // namespace
@@ -163,22 +210,8 @@ void Label::update() const {
     text::Shaper shaper(text::openFont(state.font.empty() ? kCjkFont : state.font, pixels),
                         text::openFont(kCjkFont, pixels));
     if (!shaper.usable()) return;
-
-    std::vector<char32_t> characters = utf8::decode(state.text);
-    // Line breaks written as "\r\n" break once, and a carriage return draws nothing.
-    std::erase(characters, U'\r');
-    if (std::ranges::find(characters, utf8::kReplacement) != characters.end() && !shaper.hasGlyph(utf8::kReplacement)) {
-        shaper.setMarkFont(text::openFont(kMarkFont, pixels));
-    }
-    for (char32_t& c : characters) c = shaper.drawable(c);
-    std::vector<text::Line> lines;
     const int wrapWidth = static_cast<int>(std::floor(state.dimensions.width * scale));
-    for (auto start = characters.begin();;) {
-        const auto end = std::find(start, characters.end(), U'\n');
-        for (text::Line& line : shaper.wrap({start, end}, wrapWidth)) lines.push_back(std::move(line));
-        if (end == characters.end()) break;
-        start = end + 1;
-    }
+    const std::vector<text::Line> lines = layOut(shaper, state.text, pixels, wrapWidth);
 
     int textWidth = 0, textHeight = 0;
     for (const text::Line& line : lines) {
@@ -192,30 +225,7 @@ void Label::update() const {
     state.contentSize = {state.dimensions.width > 0 ? state.dimensions.width : static_cast<float>(width) / scale,
                          state.dimensions.height > 0 ? state.dimensions.height : static_cast<float>(height) / scale};
     if (width <= 0 || height <= 0) return;
-
-    Image canvas{std::min(width, kLargestSide), std::min(height, kLargestSide)};
-    canvas.rgba.assign(static_cast<std::size_t>(canvas.width) * static_cast<std::size_t>(canvas.height) * 4, 255);
-    for (std::size_t i = 3; i < canvas.rgba.size(); i += 4) canvas.rgba[i] = 0;
-    const int slack = height - textHeight;
-    int top = state.vertical == VAlign::Top ? 0 : state.vertical == VAlign::Center ? slack / 2 : slack;
-    for (const text::Line& line : lines) {
-        int x = state.horizontal == HAlign::Left     ? 0
-                : state.horizontal == HAlign::Center ? (width - line.width) / 2
-                                                     : width - line.width;
-        for (const text::Run& run : line.runs) {
-            const std::unique_ptr<SDL_Surface, SurfaceDeleter> glyphs(
-                TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255}));
-            if (!glyphs) continue;
-            SDL_LockSurface(glyphs.get());
-            stamp(canvas, *glyphs, x, top + line.ascent - TTF_FontAscent(run.font));
-            SDL_UnlockSurface(glyphs.get());
-            int runWidth = 0, runHeight = 0;
-            TTF_SizeUTF8(run.font, run.text.c_str(), &runWidth, &runHeight);
-            x += runWidth;
-        }
-        top += line.height;
-    }
-    state.texture = Texture::create(std::move(canvas), scale);
+    state.texture = Texture::create(paint(lines, width, height, textHeight, state.horizontal, state.vertical), scale);
 }
 
 void Label::draw(Renderer& renderer) {
