@@ -162,6 +162,30 @@ void appendChunk(std::string& out, std::string_view type, std::string_view data)
     appendBigEndian(out, static_cast<std::uint32_t>(crc32(0, checked, static_cast<uInt>(out.size() - start))));
 }
 
+/// The pixels of the picture under a footprint of footX by footY from (left, top), each weighted by how much of it the
+/// footprint covers. Colour is weighted by alpha, so that transparent pixels lend no colour to the edges.
+std::array<std::uint8_t, 4> averageUnder(const Image& picture, double left, double top, double footX, double footY) {
+    std::array<double, 4> sum{};
+    double weights = 0;
+    for (int sy = static_cast<int>(top); sy < picture.height && sy < top + footY; ++sy) {
+        const double coverY = std::min<double>(sy + 1, top + footY) - std::max<double>(sy, top);
+        for (int sx = static_cast<int>(left); sx < picture.width && sx < left + footX; ++sx) {
+            const double coverX = std::min<double>(sx + 1, left + footX) - std::max<double>(sx, left);
+            const double weight = coverX * coverY;
+            if (weight <= 0) continue;
+            const std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(sy) * picture.width + sx) * 4];
+            const double alpha = p[3] * weight;
+            for (int c = 0; c < 3; ++c) sum[c] += p[c] * alpha;
+            sum[3] += alpha;
+            weights += weight;
+        }
+    }
+    std::array<std::uint8_t, 4> out{};
+    for (int c = 0; c < 3; ++c) out[c] = sum[3] > 0 ? static_cast<std::uint8_t>(std::lround(sum[c] / sum[3])) : 0;
+    out[3] = weights > 0 ? static_cast<std::uint8_t>(std::lround(sum[3] / weights)) : 0;
+    return out;
+}
+
 }  // namespace
 
 std::optional<Image> decodePicture(std::string_view bytes, std::string& reason) {
@@ -191,8 +215,7 @@ Image Image::scaled(int newWidth, int newHeight) const {
     result.rgba.resize(static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.height) * 4);
     if (width <= 0 || height <= 0 || result.rgba.empty()) return result;
 
-    // Each new pixel averages the old ones under it, weighted by how much of each it covers; an enlargement blends the
-    // nearest four. Colour is weighted by alpha, so that transparent pixels lend no colour to the edges.
+    // Each new pixel averages the old ones under it; an enlargement blends the nearest four.
     const double stepX = static_cast<double>(width) / result.width, stepY = static_cast<double>(height) / result.height;
     const double footX = std::max(stepX, 1.0), footY = std::max(stepY, 1.0);
     for (int y = 0; y < result.height; ++y) {
@@ -201,25 +224,8 @@ Image Image::scaled(int newWidth, int newHeight) const {
         for (int x = 0; x < result.width; ++x) {
             const double centerX = (x + 0.5) * stepX;
             const double left = std::clamp(centerX - footX / 2, 0.0, double(width) - footX);
-            std::array<double, 4> sum{};
-            double weights = 0;
-            for (int sy = static_cast<int>(top); sy < height && sy < top + footY; ++sy) {
-                const double coverY = std::min<double>(sy + 1, top + footY) - std::max<double>(sy, top);
-                for (int sx = static_cast<int>(left); sx < width && sx < left + footX; ++sx) {
-                    const double coverX = std::min<double>(sx + 1, left + footX) - std::max<double>(sx, left);
-                    const double weight = coverX * coverY;
-                    if (weight <= 0) continue;
-                    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(sy) * width + sx) * 4];
-                    const double alpha = p[3] * weight;
-                    for (int c = 0; c < 3; ++c) sum[c] += p[c] * alpha;
-                    sum[3] += alpha;
-                    weights += weight;
-                }
-            }
-            std::uint8_t* out = &result.rgba[(static_cast<std::size_t>(y) * result.width + x) * 4];
-            for (int c = 0; c < 3; ++c)
-                out[c] = sum[3] > 0 ? static_cast<std::uint8_t>(std::lround(sum[c] / sum[3])) : 0;
-            out[3] = weights > 0 ? static_cast<std::uint8_t>(std::lround(sum[3] / weights)) : 0;
+            const std::array<std::uint8_t, 4> pixel = averageUnder(*this, left, top, footX, footY);
+            std::ranges::copy(pixel, &result.rgba[(static_cast<std::size_t>(y) * result.width + x) * 4]);
         }
     }
     return result;
