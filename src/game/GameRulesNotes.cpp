@@ -74,39 +74,42 @@ float chainStep(int pixelLength, float travelTime, float viewHeight, int speed, 
                  double(pointCount));
 }
 
-RowPlan planRow(GameInfo& info, const GameScheduleInfo& row, float t, const RowContext& context) {
+namespace {
+
+/// A spinner turns for two to eight seconds from `t`; one that runs to the song's end stops two seconds before it.
+RowPlan planSpinner(const GameScheduleInfo& row, float t, const RowContext& context) {
     RowPlan plan;
-    const int objectId = ++info.lastNoteId;
+    float start = t;
+    float end = float(row.endTime) / 1000;
+    if (end >= context.duration) end = context.duration - 2;
+    if (end - start > 8) {
+        end = start + 8;
+    } else if (end - start < 2) {
+        return plan;  // Too short to turn.
+    }
+    plan.kind = RowPlan::Kind::Spinner;
+    plan.spinStart = start;
+    plan.spinEnd = end;
+    return plan;
+}
+
+RowPlan planSingle(GameInfo& info, const GameScheduleInfo& row, float t, const RowContext& context, int objectId) {
+    RowPlan plan;
+    int lane = laneOf(context.areas, screenPointOf(row.points[0], context.win).x);
+    lane = checkAllowNoteIdx(info, lane, lane, false, 0, objectId, t);
+    if (lane < 0) return plan;
+    bookLane(info, lane, t, 0, objectId);
+    plan.kind = RowPlan::Kind::Single;
+    plan.notes.push_back({lane, t, 0, true, {}});
+    plan.cutSpinnersAt = t - 1;
+    return plan;
+}
+
+/// A slider: its points walked in passes, there and back.
+RowPlan planSlider(GameInfo& info, const GameScheduleInfo& row, float t, const RowContext& context, int objectId) {
+    RowPlan plan;
     const int n = info.line;
     auto laneAt = [&](engine::Point screen) { return laneOf(context.areas, screen.x); };
-
-    if (row.type == kSpinnerType) {
-        float start = t;
-        float end = float(row.endTime) / 1000;
-        if (end >= context.duration) end = context.duration - 2;
-        if (end - start > 8) {
-            end = start + 8;
-        } else if (end - start < 2) {
-            return plan;  // Too short to turn.
-        }
-        plan.kind = RowPlan::Kind::Spinner;
-        plan.spinStart = start;
-        plan.spinEnd = end;
-        return plan;
-    }
-
-    if (row.points.size() == 1) {
-        int lane = laneAt(screenPointOf(row.points[0], context.win));
-        lane = checkAllowNoteIdx(info, lane, lane, false, 0, objectId, t);
-        if (lane < 0) return plan;
-        bookLane(info, lane, t, 0, objectId);
-        plan.kind = RowPlan::Kind::Single;
-        plan.notes.push_back({lane, t, 0, true, {}});
-        plan.cutSpinnersAt = t - 1;
-        return plan;
-    }
-
-    // A slider: its points walked in passes, there and back.
     const int pointCount = int(row.points.size());
     if (pointCount == 0 || row.repeatCount <= 0) return plan;
     const float step = chainStep(row.pixelLength, info.noteMoveTime, context.viewHeight, info.speed, pointCount);
@@ -165,6 +168,15 @@ RowPlan planRow(GameInfo& info, const GameScheduleInfo& row, float t, const RowC
         }
     }
     return plan;
+}
+
+}  // namespace
+
+RowPlan planRow(GameInfo& info, const GameScheduleInfo& row, float t, const RowContext& context) {
+    const int objectId = ++info.lastNoteId;
+    if (row.type == kSpinnerType) return planSpinner(row, t, context);
+    if (row.points.size() == 1) return planSingle(info, row, t, context, objectId);
+    return planSlider(info, row, t, context, objectId);
 }
 
 }  // namespace rules
