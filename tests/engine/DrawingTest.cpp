@@ -14,6 +14,7 @@
 #include "support/engine/Driver.h"
 
 using namespace engine;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -352,7 +353,6 @@ TEST(BitmapLabels, MeasureInPointsAndSkipWhatTheFontLacks) {
         "1\xE2\x98\x83"
         "2\xE2\x98\x83");
     EXPECT_EQ(combo->getContentSize().width, two.width);
-    EXPECT_THAT(driver.logLines(), SizeIs(1));
 
     combo->setPosition({300, 300});
     driver.show(combo);
@@ -360,6 +360,34 @@ TEST(BitmapLabels, MeasureInPointsAndSkipWhatTheFontLacks) {
     int lit = 0;
     for (int x = 0; x < shot.width; ++x) lit += shot.pixel(x, static_cast<int>(340 * kPixelsPerPoint)).r > 100;
     EXPECT_GT(lit, 20);
+    EXPECT_THAT(driver.logLines(), Contains("bitmap font fonts/bmCombo.fnt has no '\xE2\x98\x83'"));
+}
+
+TEST(BitmapLabels, TellWhatTheFontLacksOfTheTextTheyShow) {
+    support::Driver driver;
+    const auto lacks = [&] {
+        driver.capture();
+        std::vector<std::string> lines;
+        for (const std::string& line : driver.logLines()) {
+            if (line.find(" has no ") != std::string::npos) lines.push_back(line);
+        }
+        return lines;
+    };
+    BitmapLabel* grade = BitmapLabel::create("PERFECT", "fonts/bmPerfect.fnt");
+    grade->setPosition({300, 300});
+    driver.show(grade);
+    EXPECT_THAT(lacks(), IsEmpty());
+
+    // A judgement takes its own font and then its own word: the old word in the new font is never shown.
+    grade->setFontFile("fonts/bmMiss.fnt");
+    grade->setString("MISS");
+    EXPECT_THAT(lacks(), IsEmpty());
+
+    grade->setString("MISSED");
+    EXPECT_THAT(lacks(),
+                ElementsAre("bitmap font fonts/bmMiss.fnt has no 'E'", "bitmap font fonts/bmMiss.fnt has no 'D'"));
+    grade->setString("DIMMED");
+    EXPECT_THAT(lacks(), SizeIs(2)) << "each lacking character is told once";
 }
 
 TEST(RenderTextures, ComposeWithoutAWindowAndSaveAsPng) {

@@ -86,6 +86,9 @@ struct BitmapLabel::State {
         Rect source, area;
     };
     std::vector<Placed> placed;  ///< In the label's own coordinates.
+    /// What the font lacks of the text, told once the label draws: a caller that changes the font and then the
+    /// text in one go is judged on the pair it ends with, not on the old text in the new font.
+    std::vector<char32_t> missing;
 };
 
 BitmapLabel::BitmapLabel() : state_(std::make_unique<State>()) {}
@@ -123,6 +126,7 @@ const std::string& BitmapLabel::getFontFile() const {
 void BitmapLabel::layOut() {
     State& state = *state_;
     state.placed.clear();
+    state.missing.clear();
     if (!state.font) {
         setContentSize({});
         return;
@@ -143,7 +147,7 @@ void BitmapLabel::layOut() {
         }
         const auto glyph = font.glyphs.find(c);
         if (glyph == font.glyphs.end()) {
-            if (font.reported.insert(c).second) log("bitmap font {} has no '{}'", state.fontFile, utf8::encode(c));
+            state.missing.push_back(c);
             continue;
         }
         const Glyph& g = glyph->second;
@@ -166,6 +170,11 @@ void BitmapLabel::layOut() {
 
 void BitmapLabel::draw(Renderer& renderer) {
     if (!state_->font) return;
+    for (const char32_t c : state_->missing) {
+        if (state_->font->reported.insert(c).second)
+            log("bitmap font {} has no '{}'", state_->fontFile, utf8::encode(c));
+    }
+    state_->missing.clear();
     for (const auto& [source, area] : state_->placed) {
         renderer.drawPicture(state_->font->texture, source, area, getColor(), getOpacity());
     }
