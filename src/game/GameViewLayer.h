@@ -57,7 +57,8 @@ public:
     // The notes.
     /// Places, stretches and fades every live note for the play clock, and runs the spinner display.
     void setMoveNote();
-    void setHiddenNote(int y, engine::Node* picture);
+    /// Fades a picture at height y of the field as the hidden mode asks, to no more than `most`.
+    void setHiddenNote(int y, engine::Node* picture, int most = 255);
     void setShadowNote(NoteLayer* note);
     /// Removes notes more than 0.8 s past; with `all`, every note but a spinner still to come or running.
     void removeNoteCheck(bool all);

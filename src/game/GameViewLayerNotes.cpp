@@ -1,5 +1,6 @@
 // The notes on the display, each tick: the height law, the chain lines, hidden modes, lane shadows, removal of passed
 // notes and the spinner display.
+#include <algorithm>
 #include <cmath>
 
 #include "app/Globals.h"
@@ -63,7 +64,7 @@ void GameViewLayer::placeSingle(NoteLayer* note, float now) {
     const double rate = __gameInfo.playViewRate;
     const double scale = rate * 0.8 + (rate * 6 - rate * 0.8) * double(*y) / double(__gameInfo.playViewHeight);
     note->noteSprite->setScaleY(float(scale));
-    setHiddenNote(int(*y), note->noteSprite);
+    setHiddenNote(int(*y), note->noteSprite, note->isDimmed() ? NoteLayer::kDimmedOpacity : 255);
     setShadowNote(note);
 }
 
@@ -76,7 +77,7 @@ void GameViewLayer::placeSlider(NoteLayer* head, float now) {
     const double scale = rate * 0.8 + (rate * 6 - rate * 0.8) * double(*y) / viewHeight;
     if (scale > 0) head->noteSprite->setScaleY(float(scale));
     logScale("head", scale, *y);
-    setHiddenNote(int(*y), head->noteSprite);
+    setHiddenNote(int(*y), head->noteSprite, head->isDimmed() ? NoteLayer::kDimmedOpacity : 255);
     setShadowNote(head);
 
     for (NoteLayer* sub : head->subNotes) {
@@ -120,10 +121,13 @@ void GameViewLayer::drawChainLines(NoteLayer* head) {
     }
 }
 
-void GameViewLayer::setHiddenNote(int y, Node* picture) {
+void GameViewLayer::setHiddenNote(int y, Node* picture, int most) {
     if (!picture) return;
     if (const auto opacity = rules::hiddenOpacity(__gameInfo.hiddenMode, y, __gameInfo.playViewHeight)) {
-        picture->setOpacity(*opacity);
+        // A judged head stays dimmed as it comes out from under the cover.
+        picture->setOpacity(std::min(*opacity, most));
+        // Opacity does not pass to children: a fever note's flash shows only while the note itself fully shows.
+        for (const Ref<Node>& child : picture->getChildren()) child->setVisible(*opacity == 255 && most == 255);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "game/NoteLayer.h"
 
+#include <algorithm>
+
 #include "app/Globals.h"
 #include "common/Common.h"
 #include "widgets/QNLabel.h"
@@ -169,7 +171,8 @@ void NoteLayer::setFever(bool on) {
 }
 
 void NoteLayer::setDisable() {
-    if (noteKind == NOTE_KIND_HEAD && noteSprite) noteSprite->setOpacity(100);
+    if (noteKind == NOTE_KIND_HEAD && noteSprite)
+        noteSprite->setOpacity(std::min(noteSprite->getOpacity(), kDimmedOpacity));
 }
 
 void NoteLayer::hideObject(Node* node) {

@@ -41,8 +41,12 @@ public:
 
     /// Red notes and lines in fever, blue ones after.
     void setFever(bool on);
-    /// Dims a hit or missed head note; chain notes stay as they are.
+    /// Dims a hit or missed head note; chain notes stay as they are. It never brings out a note that a hidden mode
+    /// has faded further.
     void setDisable();
+    /// The most that a head's picture shows once it has been judged.
+    static constexpr int kDimmedOpacity = 100;
+    bool isDimmed() const { return noteKind == NOTE_KIND_HEAD && state != NOTE_LIVE; }
 
     /// Takes the note, and its line wherever that stands, off the playfield.
     void detach();

@@ -4,6 +4,8 @@
 
 #include "app/Globals.h"
 #include "common/Common.h"
+#include "game/GameRules.h"
+#include "game/NoteLayer.h"
 #include "library/FolderParsingLayer.h"
 #include "support/base/Song.h"
 #include "support/base/TempDir.h"
@@ -41,6 +43,26 @@ BeatmapSetID:60
 400,192,11200,1,0
 )";
 
+/// Note pictures on the field that draw, themselves or their fever flash, where the hidden mode covers the lane.
+int shownUnderTheCover() {
+    const float top = __gameInfo.playViewHeight;
+    int shown = 0;
+    const auto look = [&](const NoteLayer* note) {
+        if (!note || !note->holder || !note->noteSprite || !note->holder->isVisible()) return;
+        const float y = note->holder->getPosition().y;
+        if (y > top || rules::hiddenOpacity(__gameInfo.hiddenMode, int(y), top) != 0) return;
+        shown += note->noteSprite->getOpacity() > 0;
+        for (const auto& child : note->noteSprite->getChildren())
+            shown += child->isVisible() && child->getOpacity() > 0;
+    };
+    for (const NoteLayer* note : __gameInfo.noteList) {
+        if (!note || note->objectType == kSpinnerType) continue;
+        look(note);
+        for (const NoteLayer* sub : note->subNotes) look(sub);
+    }
+    return shown;
+}
+
 // With TAMVELO_SHOTS set, it also keeps pictures of each lane count: notes, a chain, the spinner, fever, hidden mode.
 TEST(PlayLooks, EveryLaneCountPlaysARealSetCleanly) {
     support::TempDir work;
@@ -54,12 +76,16 @@ TEST(PlayLooks, EveryLaneCountPlaysARealSetCleanly) {
     __settingInfo.songsFolder = work / "songs/";
 
     for (const int line : {4, 5, 6, 7}) {
-        support::PlayHarness harness(driver, {.line = line, .hiddenMode = line == 7 ? HIDDEN_HALF : HIDDEN_NONE});
+        const int hidden = line == 7 ? HIDDEN_HALF : line == 6 ? HIDDEN_ALL : HIDDEN_NONE;
+        support::PlayHarness harness(driver, {.line = line, .hiddenMode = hidden});
         const auto list = FolderParsingLayer::getMusicList(FolderParsingLayer::Snapshot::take(), true);
         const auto set = std::ranges::find(list, std::string("60"), &MusicInfo::setID);
         ASSERT_NE(set, list.end());
         std::vector<float> shots{2.5f, 3.6f, 7.5f, 10.7f};
+        int uncovered = 0, feverFrames = 0;
         harness.watch = [&](float now) {
+            if (hidden != HIDDEN_NONE) uncovered += shownUnderTheCover();
+            feverFrames += __gameInfo.feverTime > 0;
             if (shots.empty() || now < shots.front()) return;
             if (shots.size() == 2) __gameInfo.feverPoint = 200;  // Fever for the fast stretch.
             driver.keepShot(fmt::format("play-{}-lanes-{:.1f}", line, shots.front()));
@@ -71,6 +97,8 @@ TEST(PlayLooks, EveryLaneCountPlaysARealSetCleanly) {
         EXPECT_EQ(run.miss, 0) << line;
         EXPECT_GT(run.perfect, 12) << "chain notes and spinner ticks count too";
         EXPECT_TRUE(shots.empty());
+        EXPECT_EQ(uncovered, 0) << line << " lanes: nothing of a note shows where the hidden mode covers it";
+        EXPECT_GT(feverFrames, 0) << "the fast stretch plays in fever, flashing notes and all";
     }
     resetGlobals();  // The records hold nodes, which go before the engine does.
 }

@@ -244,7 +244,9 @@ private:
     MusicInfoObject* tileOf(const std::string& setID) const;
     bool openReady(const std::string& setID, int card);
     void ready();
+    bool startPlay(const std::string& setID, int line, int hidden);
     void play(const std::string& setID, int line, int hidden, bool withBot, const std::string& name);
+    void hiddenPlay(int line, int hidden, const std::string& name);
 
     fs::path out_;
     std::string lang_;
@@ -597,8 +599,8 @@ void Shots::ready() {
     }
 }
 
-void Shots::play(const std::string& setID, int line, int hidden, bool withBot, const std::string& name) {
-    if (!openReady(setID, 0)) return;
+bool Shots::startPlay(const std::string& setID, int line, int hidden) {
+    if (!openReady(setID, 0)) return false;
     GameReady* screen = driver_.find<GameReady>();
     __gameInfo.speed = 5;
     __gameInfo.line = line;
@@ -607,7 +609,11 @@ void Shots::play(const std::string& setID, int line, int hidden, bool withBot, c
     for (int row = 0; row < 4; ++row) screen->setBtnInfo(row);
     __userInfo->heart = std::max(__userInfo->heart, 3);
     driver_.tapButton(GameReady::TAG_START);
-    if (!waitFor("the play", [&] { return __gameInfo.currentView == VIEW_GAME; })) return;
+    return waitFor("the play", [&] { return __gameInfo.currentView == VIEW_GAME; });
+}
+
+void Shots::play(const std::string& setID, int line, int hidden, bool withBot, const std::string& name) {
+    if (!startPlay(setID, line, hidden)) return;
     driver_.run(0.6);
     shot(name + "-tip");
     if (waitFor(
@@ -694,6 +700,41 @@ void Shots::play(const std::string& setID, int line, int hidden, bool withBot, c
     driver_.run(1);
 }
 
+/// A short run in a hidden mode: the notes over the lanes, then the same in fever once its banner has gone, and out
+/// through the pause menu.
+void Shots::hiddenPlay(int line, int hidden, const std::string& name) {
+    if (!startPlay("7001", line, hidden)) return;
+    if (!waitFor(
+            "the song", [&] { return __musicPlayer.musicState == MusicState::Playing; }, 10))
+        return;
+    bot_.emplace(driver_);
+    const auto playUntil = [&](const std::function<bool()>& done) {
+        for (int frame = 0; frame < 60 * 30 && !done(); ++frame) {
+            driver_.step();
+            bot_->onFrame();
+        }
+    };
+    playUntil([] { return __musicPlayer.musicTime > 6.1; });
+    shot(name);
+    __gameInfo.feverPoint = 200;  // The next judgement starts fever.
+    playUntil([] { return __gameInfo.feverTime > 0; });
+    const double feverAt = __musicPlayer.musicTime;
+    playUntil([&] { return __musicPlayer.musicTime > feverAt + 1.7; });
+    shot(name + "-fever");
+    bot_->releaseAll();
+    driver_.back();
+    driver_.run(0.5);
+    if (driver_.findButton(GamePopup::TAG_LEAVE)) driver_.tapButton(GamePopup::TAG_LEAVE);
+    waitFor(
+        "the list after a hidden run",
+        [&] {
+            if (driver_.findButton(TAG_ALERT_OK)) driver_.tapButton(TAG_ALERT_OK);
+            return __gameInfo.currentView == VIEW_MUSIC_LIST;
+        },
+        30);
+    driver_.run(1);
+}
+
 int Shots::run() {
     titleAndLogin();
     tutorial();
@@ -706,6 +747,10 @@ int Shots::run() {
     play("7001", 5, HIDDEN_NONE, true, "41-play-5-lanes");
     play("7006", 6, HIDDEN_HALF, true, "42-play-6-lanes-hidden");
     play("7005", 7, HIDDEN_ALL, false, "43-play-7-lanes-failed");
+    hiddenPlay(4, HIDDEN_HALF, "45-hidden-half-4-lanes");
+    hiddenPlay(5, HIDDEN_ALL, "46-hidden-all-5-lanes");
+    hiddenPlay(6, HIDDEN_ALL, "47-hidden-all-6-lanes");
+    hiddenPlay(7, HIDDEN_HALF, "48-hidden-half-7-lanes");
     if (openReady("7001", 0)) shot("44-ready-after-play");
     if (printLog_)
         for (const std::string& line : driver_.logLines()) std::fprintf(stderr, "log: %s\n", line.c_str());
