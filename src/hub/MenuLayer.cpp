@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kBarOpacity = 100;
 constexpr int kButtonPriority = -131;
-constexpr float kLeftScale = 0.8f;
 
 int placementOf(const std::string& type) {
     if (type == "left") return MenuLayer::PLACE_LEFT;
@@ -41,6 +40,10 @@ MenuLayer::MenuInfo MenuLayer::MenuInfo::fromPack(const std::string& name) {
             .seq = Common::langInt(key + "seq"),
             .type = placementOf(Common::langStr(key + "type")),
             .tag = Common::langInt(key + "tag")};
+}
+
+Point MenuLayer::leftBottomPosition(int seq, float barHeight) {
+    return {kLeftWidth / 2, barHeight + 60 + 120.f * static_cast<float>(seq - 1)};
 }
 
 Scene* MenuLayer::scene() {
@@ -179,8 +182,8 @@ void MenuLayer::addLeftButton(MenuInfo& entry) {
         leftMenuBox->addChild(button);
     } else {
         button->setString(entry.str, entry.size, "", true);
-        button->setStringPosition({size.width / 2 - 5, size.height / 2 - 40});
-        button->setPosition({leftWidth / 2, bottomHeight + 60 + 120.f * static_cast<float>(entry.seq - 1)});
+        button->setStringPosition(size.center() + kLeftBottomCaptionShift);
+        button->setPosition(leftBottomPosition(entry.seq, bottomHeight));
         leftBar->addChild(button);
     }
 }

@@ -47,6 +47,12 @@ public:
     static constexpr float kUserBoxWidth = 200;
     /// Of the design height.
     static constexpr float kBarShare = 0.125f;
+    /// The left bar's buttons are drawn at this scale.
+    static constexpr float kLeftScale = 0.8f;
+    /// Where a left-bottom caption stands from the middle of its button, in the button's points.
+    static constexpr engine::Point kLeftBottomCaptionShift{-5, -40};
+    /// The middle of the left-bottom button of that place in the left bar, counted from 1.
+    static engine::Point leftBottomPosition(int seq, float barHeight);
 
     static MenuLayer* create() { return engine::make<MenuLayer>(); }
     static engine::Scene* scene();

@@ -82,22 +82,25 @@ void TutorialMainLayer::initSyncBtn() {
         entry.icon = ui::addSprite(button, entry.img, {.at = {w / 2, bottomHeight / 2 + 8}, .scale = 0.7f});
     }
 
+    // Each copy lies exactly over the menu's own button, framed, with its hint below.
     for (auto& [name, entry] : menus[MenuLayer::PLACE_LEFT_BOTTOM]) {
         QNMenu* button = QNMenu::createSpriteCache("main/btnLeft.png", {this, &TutorialMainLayer::btnMenuClick});
         entry.btn = button;
         button->setType(PressStyle::Tint);
+        button->setScale(MenuLayer::kLeftScale);
         const Size size = button->getContentSize();
-        const Point at{leftWidth / 2, 120.f * static_cast<float>(entry.seq) - 40 + bottomHeight};
+        const Point at = MenuLayer::leftBottomPosition(entry.seq, bottomHeight);
         button->setPosition(at);
         button->setString(entry.str, entry.size, "", true);
-        button->setStringPosition({size.width / 2, size.height / 2 - 40});
+        button->setStringPosition(size.center() + MenuLayer::kLeftBottomCaptionShift);
         button->setBtnPriority(TouchPriority::kTutorial);
         button->setBtnTag(entry.tag);
         leftBar->addChild(button);
         entry.icon = ui::addSprite(button, entry.img, {.at = size.center(), .z = 2});
 
+        const float drawnHeight = size.height * MenuLayer::kLeftScale;
         Sprite* line =
-            ui::addSprite(this, "tutorial/line.png", {.at = {at.x, at.y - size.height / 2 - 10}, .anchor = {0, 1}});
+            ui::addSprite(this, "tutorial/line.png", {.at = {at.x, at.y - drawnHeight / 2 - 10}, .anchor = {0, 1}});
         const Size lineSize = line->getContentSize();
         addHintText(this, formatText(Common::lang("tutorial::txtSyncAndroid"), __settingInfo.songsFolder),
                     Common::size("tutorial::txtSynciOS"),

@@ -12,6 +12,7 @@
 #include "hub/DeletionMark.h"
 #include "support/desktop/Game.h"
 #include "widgets/MAlertLayer.h"
+#include "widgets/QNMenu.h"
 
 namespace hub::test {
 namespace {
@@ -198,6 +199,31 @@ TEST_F(HubJourney, AnEmptyLibraryShowsTheTutorialAndItsSettingsButtonKeepsIt) {
     game.driver.step();
     EXPECT_NE(game.driver.find<SettingLayer>(), nullptr);
     EXPECT_NE(game.driver.find<TutorialMainLayer>(), nullptr) << "the settings open over the tutorial";
+}
+
+TEST_F(HubJourney, TheTutorialsSyncButtonFramesTheMenusOwn) {
+    game.launch();
+    game.logIn();
+    ASSERT_TRUE(game.hub()->isShowingTutorial());
+    const auto inTutorial = [](const Node* node) {
+        for (; node; node = node->getParent())
+            if (dynamic_cast<const TutorialMainLayer*>(node)) return true;
+        return false;
+    };
+    const QNMenu *copy = nullptr, *own = nullptr;
+    for (Node* node : game.driver.nodes()) {
+        const auto* button = dynamic_cast<const QNMenu*>(node);
+        if (button && button->getBtnTag() == TAG_MENU_SYNC) (inTutorial(button) ? copy : own) = button;
+    }
+    ASSERT_TRUE(copy && own);
+    const engine::Rect frame = copy->getWorldBox(), icon = own->getWorldBox();
+    EXPECT_NEAR(frame.center().x, icon.center().x, 0.01);
+    EXPECT_NEAR(frame.center().y, icon.center().y, 0.01);
+    EXPECT_TRUE(frame.contains({icon.x, icon.y}) && frame.contains({icon.x + icon.width, icon.y + icon.height}));
+    const engine::Rect copyCaption = copy->getCaption()->getWorldBox(), ownCaption = own->getCaption()->getWorldBox();
+    EXPECT_NEAR(copyCaption.x, ownCaption.x, 0.01);
+    EXPECT_NEAR(copyCaption.y, ownCaption.y, 0.01);
+    EXPECT_NEAR(copyCaption.width, ownCaption.width, 0.01);
 }
 
 TEST_F(HubJourney, TheBackKeyClosesOneThingAtATime) {
