@@ -1,5 +1,9 @@
 #include "hub/TutorialMainLayer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "app/Globals.h"
 #include "app/TouchPriority.h"
 #include "common/Common.h"
@@ -13,10 +17,15 @@ using namespace engine;
 namespace {
 
 constexpr float kTileScale = 0.8f;
+/// The least room between the left bar and the titles or between a hint and the settings button.
+constexpr float kClearance = 20;
+/// A hint too long for its room is drawn smaller, down to this size, and then wraps.
+constexpr float kLeastHintSize = 16;
 
 Label* addHintText(Node* parent, const std::string& text, float size, Point at) {
     Label* label = Label::create(text, "", size);
     label->setAnchorPoint(ui::kLeftAnchor);
+    label->setHorizontalAlignment(HAlign::Left);
     label->setPosition(at);
     parent->addChild(label);
     return label;
@@ -39,12 +48,18 @@ bool TutorialMainLayer::init() {
         float below;
         Color color;
     } titles[] = {{"tutorial::txtRequireMusic", 100, {254, 251, 0}}, {"tutorial::txtNoMusicList", 150, {17, 226, 209}}};
+    std::vector<Label*> labels;
+    float widest = 0;
     for (const auto& title : titles) {
         Label* label = Label::create(Common::lang(title.key), "", Common::size(title.key));
         label->setColor(title.color);
-        label->setPosition({win.width / 2, win.height - title.below});
         addChild(label);
+        labels.push_back(label);
+        widest = std::max(widest, label->getContentSize().width);
     }
+    // Centred on the window, unless a narrow window would put them over the left bar.
+    const float x = std::max(win.width / 2, leftWidth + kClearance + widest / 2);
+    for (std::size_t i = 0; i < labels.size(); ++i) labels[i]->setPosition({x, win.height - titles[i].below});
     return true;
 }
 
@@ -71,6 +86,7 @@ void TutorialMainLayer::initSyncBtn() {
 
     const std::size_t bottomCount = menus[MenuLayer::PLACE_BOTTOM].size();
     const float w = bottomCount ? winWidth / static_cast<float>(bottomCount) : winWidth;
+    float settingLeft = winWidth;
     if (auto setting = menus[MenuLayer::PLACE_BOTTOM].find("setting");
         setting != menus[MenuLayer::PLACE_BOTTOM].end()) {
         MenuInfo& entry = setting->second;
@@ -78,6 +94,7 @@ void TutorialMainLayer::initSyncBtn() {
                                                      {this, &TutorialMainLayer::btnMenuClick});
         entry.btn = button;
         bottomBar->addChild(button);
+        settingLeft = button->getPosition().x;
         button->addChild(ColorLayer::create(entryColor, {w, bottomHeight}), -1);
         entry.icon = ui::addSprite(button, entry.img, {.at = {w / 2, bottomHeight / 2 + 8}, .scale = 0.7f});
     }
@@ -102,9 +119,17 @@ void TutorialMainLayer::initSyncBtn() {
         Sprite* line =
             ui::addSprite(this, "tutorial/line.png", {.at = {at.x, at.y - drawnHeight / 2 - 10}, .anchor = {0, 1}});
         const Size lineSize = line->getContentSize();
-        addHintText(this, formatText(Common::lang("tutorial::txtSyncAndroid"), __settingInfo.songsFolder),
-                    Common::size("tutorial::txtSynciOS"),
-                    {line->getPosition().x + lineSize.width + 10, line->getPosition().y - lineSize.height});
+        Label* hint =
+            addHintText(this, formatText(Common::lang("tutorial::txtSyncAndroid"), __settingInfo.songsFolder),
+                        Common::size("tutorial::txtSynciOS"),
+                        {line->getPosition().x + lineSize.width + 10, line->getPosition().y - lineSize.height});
+        // The hint reaches down into the bottom bar: it must end before the settings button.
+        const float room = settingLeft - kClearance - hint->getPosition().x;
+        const float width = hint->getContentSize().width;
+        if (width > room) {
+            hint->setFontSize(std::max(kLeastHintSize, std::floor(hint->getFontSize() * room / width)));
+            if (hint->getContentSize().width > room) hint->setDimensions({room, 0});
+        }
     }
 }
 
