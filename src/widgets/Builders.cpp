@@ -6,12 +6,6 @@
 #include "engine/scene/Layer.h"
 
 namespace ui {
-namespace {
-
-/// The close button's centre, in from the panel's upper-right corner.
-constexpr float kCloseInset = 37;
-
-}  // namespace
 
 engine::Color themeColor(const std::string& name, int alpha) {
     return Common::jColor(__settingInfo.theme, name, alpha);
@@ -65,10 +59,10 @@ QNMenu* addButton(engine::Node* parent, const Button& button, const Place& place
     return add(parent, menu, place);
 }
 
-QNMenu* addCloseButton(engine::Node* panel, int tag, int priority, engine::ButtonHandler handler, int z) {
+QNMenu* addCloseButton(engine::Node* panel, int tag, int priority, engine::ButtonHandler handler, int z, float inset) {
     const engine::Size size = panel->getContentSize();
     return addButton(panel, {.frame = "main/btnClose.png", .tag = tag, .priority = priority},
-                     {.at = {size.width - kCloseInset, size.height - kCloseInset}, .z = z}, std::move(handler));
+                     {.at = {size.width - inset, size.height - inset}, .z = z}, std::move(handler));
 }
 
 void cropToCover(engine::Sprite* picture, engine::Size area) {

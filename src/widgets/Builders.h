@@ -62,8 +62,12 @@ QNLabel2* addTitle(engine::Node* panel, const std::string& key, float belowTop =
 
 /// Turns grey while pressed.
 QNMenu* addButton(engine::Node* parent, const Button& button, const Place& place, engine::ButtonHandler handler);
-/// On the panel's upper-right corner.
-QNMenu* addCloseButton(engine::Node* panel, int tag, int priority, engine::ButtonHandler handler, int z = 0);
+/// The close button's centre, in from the panel's upper-right corner: astride the frame's corner, clear of the
+/// title bar's ornaments, or inside a plain panel.
+inline constexpr float kCloseOnCorner = 10;
+inline constexpr float kCloseInsidePanel = 37;
+QNMenu* addCloseButton(engine::Node* panel, int tag, int priority, engine::ButtonHandler handler, int z = 0,
+                       float inset = kCloseOnCorner);
 
 /// Scales the picture to cover an area, and cuts what overhangs equally on both sides.
 void cropToCover(engine::Sprite* picture, engine::Size area);

@@ -48,7 +48,7 @@ engine::ColorLayer* PopupLayer::createPopup(const std::string& title, const std:
     addPanel({window.width - margin, window.height - margin}, {margin / 2, margin / 2}, 220);
     const float w = popupSize_.width, h = popupSize_.height;
 
-    ui::addCloseButton(panel_, kCloseTag, TouchPriority::kPopupButton, std::move(handler));
+    ui::addCloseButton(panel_, kCloseTag, TouchPriority::kPopupButton, std::move(handler), 0, ui::kCloseInsidePanel);
 
     // The icon and the title stand side by side, centred together.
     auto* group = engine::Sprite::create();
