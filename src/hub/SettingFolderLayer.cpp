@@ -1,16 +1,36 @@
 #include "hub/SettingFolderLayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "app/Globals.h"
 #include "app/TouchPriority.h"
 #include "common/Common.h"
 #include "common/NativeCall.h"
+#include "engine/text/Label.h"
 #include "hub/BackKey.h"
 #include "library/FolderParsingLayer.h"
 #include "widgets/Builders.h"
 
 using namespace engine;
+
+namespace {
+
+constexpr float kFieldHeight = 40;
+constexpr float kFieldFontSize = 26;
+/// A long folder is drawn smaller to show whole, but no smaller than this.
+constexpr float kFieldLeastFontSize = 16;
+/// What the box keeps clear of text at its two ends and for the caret.
+constexpr float kFieldPadding = 20;
+
+float fittingFontSize(const std::string& text, float room) {
+    const float width = Label::create(text, "", kFieldFontSize)->getContentSize().width;
+    if (width <= room) return kFieldFontSize;
+    return std::max(kFieldLeastFontSize, std::floor(kFieldFontSize * room / width));
+}
+
+}  // namespace
 
 SettingFolderLayer::SettingFolderLayer() : ModalLayer(TouchPriority::kSettingChild) {}
 
@@ -28,8 +48,9 @@ bool SettingFolderLayer::init() {
     Sprite* field =
         ui::addSprite(background, "main/searchInputBG.png", {.at = {panel.width * 0.5f, panel.height * 0.5f + 30}});
     const Size fieldSize = field->getContentSize();
-    editBox =
-        EditBox::create({fieldSize.width - 40, 40}, NineSlice::fromFile("images/png2/btnGuest.png", {12, 12, 56, 56}));
+    const Size boxSize{fieldSize.width - 40, kFieldHeight};
+    editBox = EditBox::create(boxSize, NineSlice::fromFile("images/png2/btnGuest.png", {12, 12, 56, 56}));
+    editBox->setFontSize(fittingFontSize(__settingInfo.songsFolder, boxSize.width - kFieldPadding));
     editBox->setPlaceholder(Common::lang("setting::sdcardPlaceHolder"), kWhite);
     editBox->setDelegate(this);
     editBox->setTouchPriority(TouchPriority::kSettingChild);
