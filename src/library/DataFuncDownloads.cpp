@@ -24,20 +24,17 @@ bool downloadsAllowed() {
 
 void DataFunc::updateDownload(float /*seconds*/) {
     MusicDownloadLayer::getDownloadLimit();  // The limit arrives with the app information.
-    if (!__downloadMusicList.empty()) {
-        // Thumbnails wait as well, so that the tiles keep to one state.
-        if (!downloadsAllowed()) return;
-        for (auto& [url, entry] : __downloadMusicList) {
-            const auto running = __settingInfo.assetsManagerList.find(url);
-            if (running != __settingInfo.assetsManagerList.end() && running->second &&
-                entry.status == STATUS_DOWNLOADING) {
-                MusicTile* tile = findMusicTile(url);
-                if (tile && tile->info.status == STATUS_DOWNLOADING) {
-                    tile->downloadProgress = static_cast<float>(running->second->percent.load());
-                }
-            } else if (entry.status == STATUS_QUEUED) {
-                startDownload(url, entry);
+    // While downloads are held, thumbnails wait as well, so that the tiles keep to one state.
+    if (!__downloadMusicList.empty() && !downloadsAllowed()) return;
+    for (auto& [url, entry] : __downloadMusicList) {
+        const auto running = __settingInfo.assetsManagerList.find(url);
+        if (running != __settingInfo.assetsManagerList.end() && running->second && entry.status == STATUS_DOWNLOADING) {
+            MusicTile* tile = findMusicTile(url);
+            if (tile && tile->info.status == STATUS_DOWNLOADING) {
+                tile->downloadProgress = static_cast<float>(running->second->percent.load());
             }
+        } else if (entry.status == STATUS_QUEUED) {
+            startDownload(url, entry);
         }
     }
     updateAlbumImages();
