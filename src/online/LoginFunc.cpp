@@ -318,19 +318,22 @@ bool LoginFunc::passMaintenanceCheck() {
     return allowed;
 }
 
-void LoginFunc::requestUserInfo() {
-    UserInfo& user = *__userInfo;
-    switch (__settingInfo.loginType) {
+bool LoginFunc::copySocialIdentity(UserInfo& user, LoginType type) {
+    switch (type) {
         case LoginType::GooglePlay:
             user.userName = user.googlePlayName;
             user.userPhoto = user.googlePlayPhoto;
-            break;
+            return true;
         case LoginType::Facebook:
             user.userName = user.facebookInfo.user_name;
             user.userPhoto = user.facebookInfo.user_photo;
-            break;
-        default: break;
+            return true;
+        default: return false;
     }
+}
+
+void LoginFunc::requestUserInfo() {
+    copySocialIdentity(*__userInfo, __settingInfo.loginType);
     ServerRequest::getShared()->requestUserInfo(kUserInfoParts, {this, &LoginFunc::responseUserInfo});
 }
 

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "app/Codes.h"
 #include "engine/scene/Layer.h"
 #include "online/Facebook.h"
 
 struct ServerResult;
+struct UserInfo;
 
 /// The confirm buttons of the login's alerts, beside TAG_ALERT_OK.
 enum LoginAlertTag : int {
@@ -39,6 +41,8 @@ public:
     void responseAppInfo(const ServerResult& result);
     void requestUserInfo();
     void responseUserInfo(const ServerResult& result);
+    /// Takes the display name and photo of a social login into the user's record; false for any other login.
+    static bool copySocialIdentity(UserInfo& user, LoginType type);
 
     /// Logs in, then reads the profile, the friends and the people who can be invited.
     void requestFacebook();

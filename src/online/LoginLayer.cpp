@@ -440,19 +440,9 @@ void LoginLayer::responseUserInfo(bool /*ok*/, const std::string& /*message*/) {
     log("LoginLayer::responseUserInfo : login type {}", static_cast<int>(__settingInfo.loginType));
 
     UserInfo& user = *__userInfo;
-    switch (__settingInfo.loginType) {
-        case LoginType::GooglePlay:
-            user.userName = user.googlePlayName;
-            user.userPhoto = user.googlePlayPhoto;
-            break;
-        case LoginType::Facebook:
-            user.userName = user.facebookInfo.user_name;
-            user.userPhoto = user.facebookInfo.user_photo;
-            break;
-        default:
-            user.userName = fmt::format("TM{:08d}", user.user_idx);
-            user.userPhoto.clear();
-            break;
+    if (!LoginFunc::copySocialIdentity(user, __settingInfo.loginType)) {
+        user.userName = fmt::format("TM{:08d}", user.user_idx);
+        user.userPhoto.clear();
     }
     loadingData();
 }
