@@ -15,18 +15,8 @@ public:
     using PeopleInfo = ::PeopleInfo;
     using TextMap = FacebookUtil::TextMap;
 
-    struct Result {
-        std::string callname;
-        std::string result;         ///< "success" or a failure word.
-        TextMap info;               ///< Token calls: "status", "accessToken". Profile: "id", "name", "img".
-        std::vector<TextMap> rows;  ///< One for each person of a friend list.
-        std::string rawText;
-        std::string reason;
-
-        bool succeeded() const { return result == "success"; }
-    };
-    /// Runs from the frame loop, never inside the request, and only while this node is in the scene.
-    using Handler = engine::Callback<const Result&>;
+    using Result = FacebookUtil::Result;
+    using Handler = FacebookUtil::ResponseInfo;
 
     static constexpr char kReady[] = "FB_ready";
     static constexpr char kLogin[] = "FB_requestLogin";
@@ -61,5 +51,5 @@ private:
     void deliver(Result result);
 
     std::string accessToken;  ///< Lives only here: it is neither logged nor stored.
-    std::map<std::string, Handler> callbackMap;
+    std::map<std::string, FacebookUtil::ResponseInfo> callbackMap;
 };

@@ -7,11 +7,27 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Value.h"
 
 class FacebookUtil {
 public:
     using TextMap = std::map<std::string, std::string>;
+
+    /// What one call to the social network gave its caller.
+    struct Result {
+        std::string callname;
+        std::string result;         ///< "success" or a failure word.
+        TextMap info;               ///< Token calls: "status", "accessToken". Profile: "id", "name", "img".
+        std::vector<TextMap> rows;  ///< One for each person of a friend list.
+        std::string rawText;
+        std::string reason;
+
+        bool succeeded() const { return result == "success"; }
+    };
+    /// The callback of one call name. Runs from the frame loop, never inside the request, and only while the client
+    /// is in the scene.
+    using ResponseInfo = engine::Callback<const Result&>;
 
     static constexpr int kGraphTimeout = 3;  ///< Seconds.
     static constexpr int kStatusCompleted = 200, kStatusFailed = -1;
