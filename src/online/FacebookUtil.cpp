@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/AppConfig.h"
+#include "common/Common.h"
 #include "common/Json.h"
 #include "engine/core/Log.h"
 
@@ -136,21 +137,11 @@ Json::Value FacebookUtil::stringToJson(const std::string& text) {
 }
 
 FacebookUtil::TextMap FacebookUtil::dicToMapData(const Dictionary* dictionary) {
-    TextMap map;
-    if (!dictionary) return map;
-    for (const auto& [key, value] : *dictionary) map[key] = value.asString();
-    return map;
+    return Common::dicToMapData(dictionary);
 }
 
 std::string FacebookUtil::dicToJsonStr(const Dictionary* dictionary) {
-    std::string text = "{";
-    if (dictionary) {
-        for (const auto& [key, value] : *dictionary) {
-            if (text.size() > 1) text += ',';
-            text += json::quote(key) + ':' + json::quote(value.asString());
-        }
-    }
-    return text + '}';
+    return Common::dicToJsonStr(dictionary);
 }
 
 std::vector<std::string> FacebookUtil::split(const std::string& text, char delimiter) {
