@@ -133,28 +133,32 @@ Json::Value& edit(Json::Value& object, const std::string& key) {
 std::string quote(std::string_view text) {
     std::string quoted;
     quoted.reserve(text.size() + 2);
-    quoted += '"';
+    appendQuoted(quoted, text);
+    return quoted;
+}
+
+void appendQuoted(std::string& out, std::string_view text) {
+    out += '"';
     for (const char c : text) {
         switch (c) {
-            case '"': quoted += "\\\""; break;
-            case '\\': quoted += "\\\\"; break;
-            case '\n': quoted += "\\n"; break;
-            case '\r': quoted += "\\r"; break;
-            case '\t': quoted += "\\t"; break;
-            case '\b': quoted += "\\b"; break;
-            case '\f': quoted += "\\f"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
             // Readers of the cache files turn "[br]" into a line break, so no bracket is written as it is.
-            case '[': quoted += "\\u005b"; break;
+            case '[': out += "\\u005b"; break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-                    quoted += fmt::format("\\u{:04x}", static_cast<unsigned char>(c));
+                    out += fmt::format("\\u{:04x}", static_cast<unsigned char>(c));
                 } else {
-                    quoted += c;  // Bytes above 0x7f go out as they are, whether or not they are UTF-8.
+                    out += c;  // Bytes above 0x7f go out as they are, whether or not they are UTF-8.
                 }
         }
     }
-    quoted += '"';
-    return quoted;
+    out += '"';
 }
 
 }  // namespace json

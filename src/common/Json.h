@@ -41,5 +41,7 @@ Json::Value& edit(Json::Value& object, const std::string& key);
 
 /// The bytes as a JSON string, with its quotes.
 std::string quote(std::string_view text);
+/// The same, added to the end of `out`, for writers that build a long text.
+void appendQuoted(std::string& out, std::string_view text);
 
 }  // namespace json

@@ -10,6 +10,7 @@
 #include "app/Globals.h"
 #include "common/CacheFiles.h"
 #include "common/Common.h"
+#include "common/Json.h"
 #include "engine/core/Log.h"
 #include "engine/files/Files.h"
 #include "library/FolderParsingLayer.h"
@@ -30,32 +31,6 @@ Rows localRows(const Rows& list) {
 
 // Writing -----------------------------------------------------------------------------------------------------------
 
-/// Any bytes come back unchanged: only quotes, backslashes and control characters are escaped.
-void quote(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    out += "\\u00";
-                    out += kHex[(c >> 4) & 0xF];
-                    out += kHex[c & 0xF];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
-
 /// Writes the members of an object in the order given, which is byte order, as the game's JSON writer keeps them.
 class ObjectWriter {
 public:
@@ -67,11 +42,11 @@ public:
     std::string& key(std::string_view name) {
         if (!first_) out_ += ',';
         first_ = false;
-        quote(out_, name);
+        json::appendQuoted(out_, name);
         out_ += ':';
         return out_;
     }
-    void text(std::string_view name, std::string_view value) { quote(key(name), value); }
+    void text(std::string_view name, std::string_view value) { json::appendQuoted(key(name), value); }
     void number(std::string_view name, long long value) { key(name) += std::to_string(value); }
 
 private:
@@ -218,35 +193,16 @@ private:
 
 // Reading -----------------------------------------------------------------------------------------------------------
 
-const Json::Value* member(const Json::Value& object, std::string_view name) {
-    return object.isObject() ? object.find(name.data(), name.data() + name.size()) : nullptr;
-}
-
-std::string text(const Json::Value& object, std::string_view name) {
-    const Json::Value* value = member(object, name);
-    const char *begin = nullptr, *end = nullptr;
-    if (value && value->isString() && value->getString(&begin, &end)) return {begin, end};
-    return {};
-}
-
-long long number(const Json::Value& object, std::string_view name) {
-    const Json::Value* value = member(object, name);
-    if (!value || !value->isNumeric()) return 0;
-    if (value->isInt64()) return value->asInt64();
-    if (value->isUInt64()) return static_cast<long long>(value->asUInt64() & 0xFFFFFFFFu);
-    return 0;
-}
-
 std::string keyOf(const Json::ValueConstIterator& it) {
     const char* end = nullptr;
     const char* begin = it.memberName(&end);
     return begin ? std::string(begin, end) : std::string();
 }
 
-std::map<std::string, std::string> textMap(const Json::Value* object) {
+std::map<std::string, std::string> textMap(const Json::Value& object) {
     std::map<std::string, std::string> map;
-    if (!object || !object->isObject()) return map;
-    for (auto it = object->begin(); it != object->end(); ++it) {
+    if (!object.isObject()) return map;
+    for (auto it = object.begin(); it != object.end(); ++it) {
         const char *begin = nullptr, *end = nullptr;
         if (it->isString() && it->getString(&begin, &end))
             map.emplace_hint(map.end(), keyOf(it), std::string(begin, end));
@@ -325,14 +281,12 @@ std::string rootOf(FolderType folderType, const FolderParsingLayer::Snapshot& sn
 
 std::optional<MusicInfo> readRow(const Json::Value& element, const FolderParsingLayer::Snapshot& snapshot) {
     MusicInfo row = FolderParsingLayer::initMusicInfoStruct();
-    row.title = text(element, "title");
-    const Json::Value* fileInfo = member(element, "fileInfo");
-    static const Json::Value kNone;
-    const Json::Value& file = fileInfo ? *fileInfo : kNone;
+    row.title = json::getString(element, "title");
+    const Json::Value& file = json::get(element, "fileInfo");
     FileInfoStruct& info = row.fileInfo;
-    info.zipFileName = text(file, "zipFileName");
-    info.fileType = static_cast<SetFileType>(number(file, "fileType"));
-    const long long folderType = number(file, "folderType");
+    info.zipFileName = json::getString(file, "zipFileName");
+    info.fileType = static_cast<SetFileType>(json::getInt(file, "fileType"));
+    const long long folderType = json::getInt64(file, "folderType");
     info.folderType = static_cast<FolderType>(folderType);
     // The writable path and the storage path may differ from those of the run that wrote the file.
     info.zipFilePath = folderType >= 0 && folderType <= 2 ? rootOf(info.folderType, snapshot) : "";
@@ -340,29 +294,29 @@ std::optional<MusicInfo> readRow(const Json::Value& element, const FolderParsing
     if (info.zipFilePath.empty() || info.zipFileName.empty() || row.title.empty()) return std::nullopt;
     if (info.fileType == SetFileType::Archive && !canOpen(info.fullnamepath)) return std::nullopt;
 
-    info.size = number(file, "size") & 0xFFFFFFFF;
-    info.ctime = static_cast<int>(static_cast<std::uint32_t>(number(file, "ctime")));
-    row.setID = text(element, "setID");
-    row.prefix = text(element, "prefix");
-    row.background = text(element, "background");
-    row.beatmapID = text(element, "beatmapID");
-    row.mp3 = text(element, "mp3");
-    row.musicExt = text(element, "musicExt");
-    row.status = static_cast<MusicInfoStatus>(number(element, "status"));
-    row.url = text(element, "url");
-    row.artist = text(element, "artist");
-    row.creator = text(element, "creator");
-    row.source = text(element, "source");
-    row.albumStatus = static_cast<AlbumStatus>(number(element, "albumStatus"));
+    info.size = json::getInt64(file, "size") & 0xFFFFFFFF;
+    info.ctime = static_cast<int>(static_cast<std::uint32_t>(json::getInt64(file, "ctime")));
+    row.setID = json::getString(element, "setID");
+    row.prefix = json::getString(element, "prefix");
+    row.background = json::getString(element, "background");
+    row.beatmapID = json::getString(element, "beatmapID");
+    row.mp3 = json::getString(element, "mp3");
+    row.musicExt = json::getString(element, "musicExt");
+    row.status = static_cast<MusicInfoStatus>(json::getInt(element, "status"));
+    row.url = json::getString(element, "url");
+    row.artist = json::getString(element, "artist");
+    row.creator = json::getString(element, "creator");
+    row.source = json::getString(element, "source");
+    row.albumStatus = static_cast<AlbumStatus>(json::getInt(element, "albumStatus"));
 
-    row.arrFile = textMap(member(element, "arrFile"));
-    if (const Json::Value* beatmaps = member(element, "arrMetaInfo"); beatmaps && beatmaps->isObject()) {
+    row.arrFile = textMap(json::get(element, "arrFile"));
+    if (const Json::Value& beatmaps = json::get(element, "arrMetaInfo"); beatmaps.isObject()) {
         auto& metaInfo = row.arrMetaInfo.edit();
-        for (auto beatmap = beatmaps->begin(); beatmap != beatmaps->end(); ++beatmap) {
+        for (auto beatmap = beatmaps.begin(); beatmap != beatmaps.end(); ++beatmap) {
             MetaInfo meta;
             if (beatmap->isObject()) {
                 for (auto section = beatmap->begin(); section != beatmap->end(); ++section) {
-                    meta.emplace_hint(meta.end(), keyOf(section), textMap(&*section));
+                    meta.emplace_hint(meta.end(), keyOf(section), textMap(*section));
                 }
             }
             metaInfo.emplace_hint(metaInfo.end(), keyOf(beatmap), std::move(meta));
