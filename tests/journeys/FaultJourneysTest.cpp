@@ -26,6 +26,18 @@ protected:
         ASSERT_TRUE(game.atRestOnList());
     }
 
+    /// Touches the title whenever it waits for a touch, until an alert shows.
+    [[nodiscard]] bool touchTitleUntilAlert() {
+        return game.driver.waitUntil([&] {
+            game.driver.step();
+            if (auto* login = game.driver.find<LoginLayer>();
+                login && login->getLoginStatus() == LoginLayer::Status::WaitingForTouch) {
+                game.driver.tap(__winSize.center());
+            }
+            return game.driver.find<MAlertLayer>() != nullptr;
+        });
+    }
+
     Game game;
 };
 
@@ -38,14 +50,7 @@ TEST_F(FaultJourney, TheTitleThatCouldNotReachTheServerGetsThereOnceItIsBack) {
     game.driver.tapButton(TAG_LOGOUT_GUEST);
     ASSERT_TRUE(game.driver.runUntil([&] { return game.driver.find<LoginLayer>() != nullptr; }));
     // The title asks, and tells the player that the server cannot be reached.
-    ASSERT_TRUE(game.driver.waitUntil([&] {
-        game.driver.step();
-        if (auto* login = game.driver.find<LoginLayer>();
-            login && login->getLoginStatus() == LoginLayer::Status::WaitingForTouch) {
-            game.driver.tap(__winSize.center());
-        }
-        return game.driver.find<MAlertLayer>() != nullptr;
-    })) << "the player was never told";
+    ASSERT_TRUE(touchTitleUntilAlert()) << "the player was never told";
     EXPECT_EQ(game.driver.find<MAlertLayer>()->getMessage()->getString(), shownText("login::errorFailedAppInfo"));
 
     game.startServer();
@@ -65,14 +70,7 @@ TEST_F(FaultJourney, ANewLanguageChosenWhileTheServerIsGoneGetsThroughOnceItIsBa
     game.driver.run(0.3);
     game.driver.tapButton(Common::langInt("setting::lang::idn::tag"));
     game.driver.run(0.5);
-    ASSERT_TRUE(game.driver.waitUntil([&] {
-        game.driver.step();
-        if (auto* login = game.driver.find<LoginLayer>();
-            login && login->getLoginStatus() == LoginLayer::Status::WaitingForTouch) {
-            game.driver.tap(__winSize.center());
-        }
-        return game.driver.find<MAlertLayer>() != nullptr;
-    })) << "the player was never told";
+    ASSERT_TRUE(touchTitleUntilAlert()) << "the player was never told";
     game.startServer();
     for (int press = 0; press < 3 && game.driver.find<MAlertLayer>(); ++press) {
         game.driver.tap(game.driver.find<MAlertLayer>()->getConfirmButton());
