@@ -20,21 +20,13 @@
 #include "game/GameLayer.h"
 #include "game/NoteLayer.h"
 #include "library/DataFunc.h"
+#include "support/base/Song.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-/// An mp3 of silence: 32 kbit/s at 32 kHz, mono, 36 ms a frame.
-std::string silentSong(double seconds) {
-    std::string frame = "\xFF\xFB\x18\xC0";
-    frame.resize(144);
-    std::string song;
-    for (double left = std::ceil(seconds / 0.036); left > 0; --left) song += frame;
-    return song;
-}
 
 double threadCpuMs() {
     timespec now{};
@@ -80,7 +72,7 @@ public:
         scene_ = Scene::create();
         hub = Hub::create();
         hub->song = __docPath + "song.mp3";
-        files::write(hub->song, silentSong(songSeconds));
+        files::write(hub->song, support::silentSong(songSeconds));
         scene_->addChild(hub);
         data = DataFunc::create();
         hub->addChild(data);

@@ -14,10 +14,6 @@
 #include "app/Globals.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
-#include "library/FolderParsingLayer.h"
-#include "support/base/Song.h"
-#include "support/base/TempDir.h"
-#include "support/engine/Driver.h"
 #include "support/game/PlayHarness.h"
 
 namespace {
@@ -63,23 +59,16 @@ double residentMb() {
 }
 
 double runGrowthMb() {
-    support::TempDir work;
-    work.write("songs/Evening/evening.osu", kBeatmap);
-    work.write("songs/Evening/audio.mp3", support::silentSong(9));
-    support::Driver::Options options;
-    options.writablePath = work / "doc/";
-    std::filesystem::create_directories(options.writablePath);
     double growth = HUGE_VAL;
     {
-        support::Driver driver(options);
+        support::PlayFolders folders;
+        folders.addSet(kBeatmap, 9);
         // The driver keeps every log line for its tests; a hundred runs' worth would count as growth here.
         engine::setLogSink([](std::string_view) {});
-        __docPath = options.writablePath;
-        __settingInfo.songsFolder = work / "songs/";
-        support::PlayHarness harness(driver, {.line = 6});
-        const auto list = FolderParsingLayer::getMusicList(FolderParsingLayer::Snapshot::take(), true);
-        const auto set = std::ranges::find(list, std::string("70"), &MusicInfo::setID);
-        if (set == list.end()) {
+        support::PlayHarness harness(folders.driver, {.line = 6});
+        const auto list = folders.scan();
+        const MusicInfo* set = support::findSet(list, "70");
+        if (!set) {
             std::fprintf(stderr, "run_growth_mb: the beatmap did not scan\n");
         } else {
             harness.watch = [](float now) {

@@ -6,9 +6,6 @@
 #include "common/Common.h"
 #include "game/GameRules.h"
 #include "game/NoteLayer.h"
-#include "library/FolderParsingLayer.h"
-#include "support/base/Song.h"
-#include "support/base/TempDir.h"
 #include "support/game/PlayHarness.h"
 
 namespace {
@@ -65,22 +62,16 @@ int shownUnderTheCover() {
 
 // With TAMVELO_SHOTS set, it also keeps pictures of each lane count: notes, a chain, the spinner, fever, hidden mode.
 TEST(PlayLooks, EveryLaneCountPlaysARealSetCleanly) {
-    support::TempDir work;
-    work.write("songs/Looks/looks.osu", kBeatmap);
-    work.write("songs/Looks/audio.mp3", support::silentSong(13));
-    support::Driver::Options options;
-    options.writablePath = work / "doc/";
-    std::filesystem::create_directories(options.writablePath);
-    support::Driver driver(options);
-    __docPath = options.writablePath;
-    __settingInfo.songsFolder = work / "songs/";
+    support::PlayFolders folders;
+    folders.addSet(kBeatmap, 13);
+    support::Driver& driver = folders.driver;
 
     for (const int line : {4, 5, 6, 7}) {
         const int hidden = line == 7 ? HIDDEN_HALF : line == 6 ? HIDDEN_ALL : HIDDEN_NONE;
         support::PlayHarness harness(driver, {.line = line, .hiddenMode = hidden});
-        const auto list = FolderParsingLayer::getMusicList(FolderParsingLayer::Snapshot::take(), true);
-        const auto set = std::ranges::find(list, std::string("60"), &MusicInfo::setID);
-        ASSERT_NE(set, list.end());
+        const auto list = folders.scan();
+        const MusicInfo* set = support::findSet(list, "60");
+        ASSERT_NE(set, nullptr);
         std::vector<float> shots{2.5f, 3.6f, 7.5f, 10.7f};
         int uncovered = 0, feverFrames = 0;
         harness.watch = [&](float now) {

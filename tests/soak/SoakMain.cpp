@@ -17,7 +17,6 @@
 #include "library/FolderParsingLayer.h"
 #include "support/base/Song.h"
 #include "support/base/TempDir.h"
-#include "support/engine/Driver.h"
 #include "support/game/PlayHarness.h"
 
 namespace fs = std::filesystem;
@@ -81,20 +80,12 @@ int main(int argc, char** argv) {
     app.add_option("--difficulty", options.difficulty, "Note density, 0.01 to 5")->check(CLI::Range(0.01, 5.0));
     CLI11_PARSE(app, argc, argv);
 
-    support::TempDir work;
-    const fs::path songs = work.path() / "songs";
-    fs::copy(songsDir, songs, fs::copy_options::recursive);
-    addSilentSongs(songs);
+    support::PlayFolders folders;
+    fs::copy(songsDir, folders.songs(), fs::copy_options::recursive);
+    addSilentSongs(folders.songs());
+    support::PlayHarness harness(folders.driver, options);
 
-    support::Driver::Options driverOptions;
-    driverOptions.writablePath = work / "doc/";
-    fs::create_directories(driverOptions.writablePath);
-    support::Driver driver(driverOptions);
-    __docPath = driverOptions.writablePath;
-    __settingInfo.songsFolder = songs.string() + "/";
-    support::PlayHarness harness(driver, options);
-
-    FolderParsingLayer::Rows list = FolderParsingLayer::getMusicList(FolderParsingLayer::Snapshot::take(), true);
+    const FolderParsingLayer::Rows list = folders.scan();
     std::vector<MusicInfo> sets;
     for (const MusicInfo& set : list) {
         if (set.fileInfo.folderType == FolderType::Songs && set.isLocal()) sets.push_back(set);

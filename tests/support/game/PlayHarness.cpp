@@ -1,14 +1,48 @@
 #include "support/game/PlayHarness.h"
 
+#include <algorithm>
+
 #include "app/AppConfig.h"
 #include "app/Globals.h"
 #include "common/Common.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "game/GameResult.h"
+#include "library/FolderParsingLayer.h"
 #include "support/base/ScriptedServer.h"
+#include "support/base/Song.h"
 
 namespace support {
+namespace {
+
+Driver::Options dataFolderIn(const TempDir& work) {
+    Driver::Options options;
+    options.writablePath = work / "doc/";
+    std::filesystem::create_directories(options.writablePath);
+    std::filesystem::create_directories(work.path() / "songs");
+    return options;
+}
+
+}  // namespace
+
+PlayFolders::PlayFolders() : driver(dataFolderIn(work)) {
+    __docPath = work / "doc/";
+    __settingInfo.songsFolder = work / "songs/";
+}
+
+void PlayFolders::addSet(std::string_view beatmap, double songSeconds) const {
+    work.write("songs/set/map.osu", beatmap);
+    work.write("songs/set/audio.mp3", silentSong(songSeconds));
+}
+
+std::vector<MusicInfo> PlayFolders::scan() const {
+    return FolderParsingLayer::getMusicList(FolderParsingLayer::Snapshot::take(), true);
+}
+
+const MusicInfo* findSet(const std::vector<MusicInfo>& list, const std::string& setID) {
+    const auto found = std::ranges::find(list, setID, &MusicInfo::setID);
+    return found == list.end() ? nullptr : &*found;
+}
 
 void HubStandIn::setBackgroundInfo(const MusicInfo& set, bool random) {
     if (data) data->setBackgroundInfo(set, random, 0, 0);

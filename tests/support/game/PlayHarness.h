@@ -1,14 +1,17 @@
 // The real play layer and data hub under a stand-in hub, for programs and tests that play whole beatmaps headless.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/MusicInfo.h"
 #include "engine/scene/Layer.h"
 #include "game/GameLayer.h"
 #include "library/DataFunc.h"
+#include "support/base/TempDir.h"
 #include "support/engine/Driver.h"
 #include "support/game/PlayBot.h"
 
@@ -29,6 +32,25 @@ public:
     std::vector<int> views;
     std::vector<std::string> alerts;
 };
+
+/// A work folder with an empty songs folder in it, and the driver on a data folder beside that, with the game's paths
+/// set to both: what comes before a play harness.
+class PlayFolders {
+public:
+    PlayFolders();
+
+    std::filesystem::path songs() const { return work.path() / "songs"; }
+    /// Writes one beatmap and a silent song of that length, named "audio.mp3", as a loose set in the songs folder.
+    void addSet(std::string_view beatmap, double songSeconds) const;
+    /// The library's list of the songs folder, as a full scan makes it.
+    std::vector<MusicInfo> scan() const;
+
+    TempDir work;
+    Driver driver;
+};
+
+/// The set of that id in the list, or null.
+const MusicInfo* findSet(const std::vector<MusicInfo>& list, const std::string& setID);
 
 class PlayHarness {
 public:
