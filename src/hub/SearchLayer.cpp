@@ -23,16 +23,8 @@ bool SearchLayer::init() {
     ui::addCloseButton(background, TAG_CLOSE, TouchPriority::kPopupButton, clickHandler());
     ui::addTitle(background, "search::title");
 
-    Sprite* field =
-        ui::addSprite(background, "main/searchInputBG.png", {.at = {panel.width * 0.5f, panel.height * 0.5f + 20}});
-    const Size fieldSize = field->getContentSize();
-    editBox =
-        EditBox::create({fieldSize.width - 40, 40}, NineSlice::fromFile("images/png2/btnGuest.png", {12, 12, 56, 56}));
-    editBox->setPlaceholder(Common::lang("search::placeHolder"), kWhite);
+    editBox = ui::addTextField(background, 20, "search::placeHolder", TouchPriority::kPopup, this);
     editBox->setTag(1);
-    editBox->setDelegate(this);
-    editBox->setTouchPriority(TouchPriority::kPopup);
-    ui::add(field, editBox, {.at = {fieldSize.width * 0.5f + 10, 40}});
 
     QNMenu* search = ui::addButton(background,
                                    {.frame = "main/btnDefault.png",

@@ -17,7 +17,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFieldHeight = 40;
 constexpr float kFieldFontSize = 26;
 /// A long folder is drawn smaller to show whole, but no smaller than this.
 constexpr float kFieldLeastFontSize = 16;
@@ -45,17 +44,9 @@ bool SettingFolderLayer::init() {
     QNLabel2* title = ui::addTitle(background, "search::title");
     title->setString(Common::lang("setting::list::sdcard"));
 
-    Sprite* field =
-        ui::addSprite(background, "main/searchInputBG.png", {.at = {panel.width * 0.5f, panel.height * 0.5f + 30}});
-    const Size fieldSize = field->getContentSize();
-    const Size boxSize{fieldSize.width - 40, kFieldHeight};
-    editBox = EditBox::create(boxSize, NineSlice::fromFile("images/png2/btnGuest.png", {12, 12, 56, 56}));
-    editBox->setFontSize(fittingFontSize(__settingInfo.songsFolder, boxSize.width - kFieldPadding));
-    editBox->setPlaceholder(Common::lang("setting::sdcardPlaceHolder"), kWhite);
-    editBox->setDelegate(this);
-    editBox->setTouchPriority(TouchPriority::kSettingChild);
+    editBox = ui::addTextField(background, 30, "setting::sdcardPlaceHolder", TouchPriority::kSettingChild, this);
+    editBox->setFontSize(fittingFontSize(__settingInfo.songsFolder, editBox->getContentSize().width - kFieldPadding));
     editBox->setText(__settingInfo.songsFolder);
-    ui::add(field, editBox, {.at = {fieldSize.width * 0.5f + 10, 40}});
 
     const struct {
         int tag;

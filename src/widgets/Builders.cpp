@@ -65,6 +65,20 @@ QNMenu* addCloseButton(engine::Node* panel, int tag, int priority, engine::Butto
                      {.at = {size.width - inset, size.height - inset}, .z = z}, std::move(handler));
 }
 
+engine::EditBox* addTextField(engine::Node* panel, float raise, const std::string& placeholderKey, int priority,
+                              engine::EditBoxDelegate* delegate) {
+    const engine::Size size = panel->getContentSize();
+    engine::Sprite* field =
+        addSprite(panel, "main/searchInputBG.png", {.at = {size.width / 2, size.height / 2 + raise}});
+    const engine::Size fieldSize = field->getContentSize();
+    engine::EditBox* box = engine::EditBox::create(
+        {fieldSize.width - 40, 40}, engine::NineSlice::fromFile("images/png2/btnGuest.png", {12, 12, 56, 56}));
+    box->setPlaceholder(Common::lang(placeholderKey), engine::kWhite);
+    box->setDelegate(delegate);
+    box->setTouchPriority(priority);
+    return add(field, box, {.at = {fieldSize.width / 2 + 10, 40}});
+}
+
 void cropToCover(engine::Sprite* picture, engine::Size area) {
     const engine::Size shown = picture->getContentSize();
     if (shown.width <= 0 || shown.height <= 0 || area.width <= 0 || area.height <= 0) return;

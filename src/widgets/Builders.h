@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/action/Action.h"
+#include "engine/ui/EditBox.h"
 #include "widgets/QNLabel2.h"
 #include "widgets/QNMenu.h"
 
@@ -68,6 +69,11 @@ inline constexpr float kCloseOnCorner = 10;
 inline constexpr float kCloseInsidePanel = 37;
 QNMenu* addCloseButton(engine::Node* panel, int tag, int priority, engine::ButtonHandler handler, int z = 0,
                        float inset = kCloseOnCorner);
+
+/// The one-line text field of a popup panel, `raise` points above the panel's centre: its frame, and in it the edit
+/// box, showing the placeholder of a language key while empty.
+engine::EditBox* addTextField(engine::Node* panel, float raise, const std::string& placeholderKey, int priority,
+                              engine::EditBoxDelegate* delegate);
 
 /// Scales the picture to cover an area, and cuts what overhangs equally on both sides.
 void cropToCover(engine::Sprite* picture, engine::Size area);
