@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "server/Cipher.h"
 
 namespace fs = std::filesystem;
@@ -9,7 +12,6 @@ namespace fs = std::filesystem;
 namespace server {
 namespace {
 
-constexpr int kSchemaVersion = 1;
 constexpr const char* kSchema = R"(
     CREATE TABLE settings (name TEXT PRIMARY KEY, value INTEGER);
     CREATE TABLE users (
@@ -30,8 +32,13 @@ constexpr const char* kSchema = R"(
     CREATE TABLE gifts (
         sender INTEGER REFERENCES users, receiver INTEGER REFERENCES users, date INTEGER,
         PRIMARY KEY (sender, receiver));
-    PRAGMA user_version = 1;
 )";
+
+/// What takes a database of each version to the next, the first from version 1.
+constexpr const char* kUpgrades[] = {
+    "CREATE TABLE results (user INTEGER REFERENCES users, result_id TEXT, PRIMARY KEY (user, result_id));",
+};
+constexpr int kSchemaVersion = 1 + static_cast<int>(std::size(kUpgrades));
 
 // Each list of columns is in the order of the function under it, which hands those members to a read or a write.
 const std::string kUserColumns =
@@ -71,9 +78,11 @@ Database openChecked(const fs::path& path) {
     if (database.value<std::string>("PRAGMA quick_check") != "ok") throw DamagedDatabase("its pages do not add up");
     const int version = database.value<int>("PRAGMA user_version");
     if (version > kSchemaVersion) throw DatabaseError("it was written by a newer version of the game");
-    if (version == 0) {
+    if (version < kSchemaVersion) {
         Transaction transaction(database);
-        database.script(kSchema);
+        if (version == 0) database.script(kSchema);
+        for (int step = std::max(version, 1); step < kSchemaVersion; ++step) database.script(kUpgrades[step - 1]);
+        database.script(fmt::format("PRAGMA user_version = {};", kSchemaVersion).c_str());
         transaction.commit();
     }
     return database;
@@ -169,6 +178,10 @@ int Records::totalScore(const User& user) {
 void Records::countGrade(const User& user, const std::string& grade) {
     database_.change("INSERT INTO grades VALUES (?, ?, 1) ON CONFLICT DO UPDATE SET plays = plays + 1", user.index,
                      grade);
+}
+
+bool Records::noteResult(const User& user, const std::string& resultId) {
+    return database_.change("INSERT INTO results VALUES (?, ?) ON CONFLICT DO NOTHING", user.index, resultId) > 0;
 }
 
 int Records::gradeCount(const User& user, const std::string& grade) {

@@ -40,6 +40,8 @@ public:
     int totalScore(const User& user);
     void countGrade(const User& user, const std::string& grade);
     int gradeCount(const User& user, const std::string& grade);
+    /// False when the user's result of that id has been counted before.
+    bool noteResult(const User& user, const std::string& resultId);
 
     /// Highest first.
     std::vector<User> topUsers(int limit);

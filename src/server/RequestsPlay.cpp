@@ -82,11 +82,17 @@ Json::Value reportGameStart(Call& call) {
     return paid ? done("reportGameStart", clock) : refused("reportGameStart", "lack_of_heart", clock);
 }
 
-// A result needs no start of its own: a revived run reports twice.
+// A result needs no start of its own: a revived run reports twice. One that the game sends again, having missed the
+// answer, carries the id of the first and is answered with the balances alone.
 Json::Value reportGameResult(Call& call) {
     User& user = call.user;
     const Score score = reportedScore(call);
     user.photo = call.request.text("user_photo");
+    if (call.request.has("resultID") && !call.records.noteResult(user, call.request.text("resultID"))) {
+        Json::Value members = object({{"isRankLevelUp", 0}, {"isHeartCharge", 0}, {"isDiaCharge", 0}});
+        addBalances(members, call);
+        return done("reportGameResult", std::move(members));
+    }
 
     const std::optional<Score> best = call.records.bestScore(user, score.setId, score.beatmapId);
     if (!best || replacesBest(score, *best)) call.records.saveBestScore(user, score);

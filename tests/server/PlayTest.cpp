@@ -128,5 +128,22 @@ TEST_F(Play, AnyBytesServeAsABeatmapId) {
     }
 }
 
+TEST_F(Play, AResultSentAgainUnderItsIdIsCountedOnce) {
+    logIn(guest);
+    const auto sent = [&](const char* id, int score) {
+        Json::Value own = result("SS", score);
+        own["resultID"] = id;
+        return report(guest, "reportGameResult", own);
+    };
+    EXPECT_THAT(sent("run-1", 500), Has(R"({"result": "success", "rankExp": 200, "totalScore": 500,
+                                           "isRankLevelUp": 1, "isDiaCharge": 1, "dia": 31})"));
+    // The same run, as the game sends it again when the first answer was lost; its level-up is not told twice.
+    EXPECT_THAT(sent("run-1", 500), Has(R"({"result": "success", "rankExp": 200, "totalScore": 500, "dia": 31,
+                                           "rankLevel": 3, "isRankLevelUp": 0, "isHeartCharge": 0, "isDiaCharge": 0})"));
+    EXPECT_THAT(sent("run-2", 700), Has(R"({"rankExp": 400, "totalScore": 700})"));
+    EXPECT_THAT(userInfo(guest), Has(R"({"grade_ss": 2, "rankExp": 400})"));
+    EXPECT_EQ(report(guest, "requestMusicScore", json(R"({"setID": "1", "beatmapID": "11"})"))["list"].size(), 1u);
+}
+
 }  // namespace
 }  // namespace server::test

@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "server/Cipher.h"
+#include "server/Database.h"
 #include "server/Pages.h"
 #include "server/Service.h"
 
@@ -228,6 +229,20 @@ TEST_F(Robustness, ADamagedDatabaseIsSetAside) {
         EXPECT_TRUE(folder.read(keptAs) == bytes);
         EXPECT_THAT(warning, HasSubstr(keptAs));
     }
+}
+
+TEST_F(Robustness, ADatabaseOfTheFirstVersionKeepsItsUsersAndLearnsResultIds) {
+    logIn(guest);
+    server.reset();
+    {
+        Database first(config.database);
+        first.script("DROP TABLE results; PRAGMA user_version = 1;");
+    }
+    Json::Value own = result("A", 300);
+    own["resultID"] = "run-1";
+    EXPECT_EQ(report(guest, "reportGameResult", own)["totalScore"], 300) << "the guest was lost";
+    own["score"] = 900;
+    EXPECT_EQ(report(guest, "reportGameResult", own)["totalScore"], 300);
 }
 
 TEST_F(Robustness, ABadSettingIsNamed) {
