@@ -12,6 +12,7 @@ inline constexpr char kBackgroundMusicFile[] = "musicBGList.json";
 inline constexpr char kDownloadQueueFile[] = "musicDownload.json";
 inline constexpr char kBestScoreFile[] = "userMusicScore.json";
 inline constexpr char kRankingFile[] = "musicRank.json";
+inline constexpr char kResultQueueFile[] = "resultQueue.json";
 
 /// One safe file name for any text: separators and control bytes are escaped, and an over-long name is shortened.
 /// An ordinary name stays as it is.

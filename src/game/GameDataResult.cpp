@@ -47,19 +47,11 @@ void GameData::saveResult(bool dead) {
 
 void GameData::responseGameResult(const ServerResult& result) {
     engine::log("GameData::responseGameResult: {} {}", result.success ? "success" : "failure", result.error);
-    if (!result.success || !__userInfo) return;
-    const Json::Value* answer = jsonMember(result.data, "reportGameResult");
-    if (!answer || jsonText(*answer, "result") != "success") return;
+    if (!__userInfo) return;
+    const Json::Value* answer = takeResultAnswer(result, *__userInfo);
+    if (!answer) return;
 
-    UserInfo& user = *__userInfo;
-    user.totalScore = jsonInt(*answer, "totalScore");
-    user.heart = jsonInt(*answer, "heart");
-    user.dia = jsonInt(*answer, "dia");
-    user.rankLevel = jsonInt(*answer, "rankLevel");
-    user.rankExp = jsonInt(*answer, "rankExp");
-    user.rankCurrentLevelExp = jsonInt(*answer, "rankCurrentLevelExp");
-    user.rankNextLevelExp = jsonInt(*answer, "rankNextLevelExp");
-
+    const UserInfo& user = *__userInfo;
     if (jsonInt(*answer, "isRankLevelUp") == 1 && user.rankLevel > 1 && delegate) {
         const engine::Dictionary rewards{{"isHeartCharge", jsonInt(*answer, "isHeartCharge")},
                                          {"isDiaCharge", jsonInt(*answer, "isDiaCharge")}};

@@ -183,8 +183,8 @@ bool DataFunc::init() {
     const std::string tempFolder = __docPath + kTempFolder;
     Common::createFolder(tempFolder);
     if (Common::loadIntData("TEMP_REMOVE_DATE") + kPurgeInterval < Common::getNow()) {
-        // Best scores and the download queue cannot be made again.
-        RemoteImage::removeFolder(tempFolder, {kBestScoreFile, kDownloadQueueFile});
+        // Best scores, the download queue and the results that the server has yet to hear cannot be made again.
+        RemoteImage::removeFolder(tempFolder, {kBestScoreFile, kDownloadQueueFile, kResultQueueFile});
         Common::saveIntData("TEMP_REMOVE_DATE", Common::getNow());
         __settingInfo.isTempRemoved = true;
     }

@@ -48,16 +48,16 @@ ServerResult interpret(const CURLResponse& response) {
     return {"", response.status, true, keyedById(json::get(answer, "data"))};
 }
 
-/// A screen that has left the scene may have outlived its delegate, so it must hear nothing more.
-ServerRequest::Receiver whileInScene(ServerRequest::Receiver receiver) {
+}  // namespace
+
+// A screen that has left the scene may have outlived its delegate, so it must hear nothing more.
+ServerRequest::Receiver ServerRequest::whileInScene(Receiver receiver) {
     auto* screen = dynamic_cast<Node*>(receiver.target());
     if (!screen || !screen->isRunning()) return receiver;
     return {screen, [screen, receiver](const ServerResult& result) {
                 if (screen->isRunning()) receiver(result);
             }};
 }
-
-}  // namespace
 
 ServerRequest* ServerRequest::getShared() {
     static const Ref<ServerRequest> shared = make<ServerRequest>();
@@ -81,9 +81,12 @@ std::string ServerRequest::getDeviceInfo() const {
         .quoted("uuid", std::to_string(requestNumber()));
 }
 
+std::string ServerRequest::requestText(const char* procType, const std::string& members) const {
+    return fmt::format(R"({{"procType":"{}",{}{}"null":""}})", procType, getDeviceInfo(), members);
+}
+
 void ServerRequest::post(const std::string& url, const char* procType, const std::string& members, Receiver receiver) {
-    const std::string text = fmt::format(R"({{"procType":"{}",{}{}"null":""}})", procType, getDeviceInfo(), members);
-    requestURL(url, "jsonbody=" + CommonFunc::encrypt(text), std::move(receiver));
+    requestURL(url, "jsonbody=" + CommonFunc::encrypt(requestText(procType, members)), std::move(receiver));
 }
 
 void ServerRequest::requestURL(const std::string& url, const std::string& body, Receiver receiver, bool async) {
@@ -115,6 +118,9 @@ void ServerRequest::responseHttpRequest(const HttpResponse& answer) {
 }
 
 void ServerRequest::responseURLData(const CURLResponse& response) {
-    if (!response.curlData->callback) return;
-    mainThread::post([request = response.curlData, result = interpret(response)] { request->callback(result); });
+    mainThread::post([this, request = response.curlData, result = interpret(response)] {
+        if (request->callback) request->callback(result);
+        // The server is there again: the first moment to send what it missed.
+        if (result.success) resendQueuedResult();
+    });
 }

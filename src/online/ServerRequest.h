@@ -1,13 +1,17 @@
-// The one client of the game server (docs/protocol.md). It keeps no queue, makes no retry and shows nothing: a request
-// goes out at once, and its result reaches the callback a frame after the answer.
+// The one client of the game server (docs/protocol.md). It shows nothing: a request goes out at once, and its result
+// reaches the callback a frame after the answer. Only a run's result is tried again: one that got no answer waits in a
+// file until the server next answers.
 #pragma once
 
 #include <json/value.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/HttpTypes.h"
+
+struct UserInfo;
 
 struct ServerResult {
     std::string error;  ///< "result_status_error", "result_data_not_found" or "result_data_failure".
@@ -32,8 +36,11 @@ public:
     void requestUserMusicScoreLog(Receiver receiver);
     /// setID, beatmapID, speed, line, difficulty
     void reportGameStart(const Json::Value& args, Receiver receiver);
-    /// Those of the start, and rank, score, duration, title, artist, version, creator
+    /// Those of the start, and rank, score, duration, title, artist, version, creator. The report carries an id of its
+    /// own, so that the server counts it once however often it is sent.
     void reportGameResult(const Json::Value& args, Receiver receiver);
+    /// The reports that wait to be sent again, oldest first, as the request texts that went out.
+    static std::vector<std::string> queuedResults();
 
     /// `userList` holds "social id|user id" entries, joined by ",".
     void reportFacebookFriendInvite(const std::string& userList, Receiver receiver);
@@ -57,10 +64,25 @@ public:
 private:
     friend int requestURLProc(const std::shared_ptr<CURLData>& request);
 
+    /// The request as it is written before encryption.
+    std::string requestText(const char* procType, const std::string& members) const;
     void post(const std::string& url, const char* procType, const std::string& members, Receiver receiver);
+    /// Sends a result report, and keeps it for later when no answer comes.
+    void sendResult(const std::string& text, Receiver receiver);
+    /// Sends the oldest waiting report, unless one is on its way.
+    void resendQueuedResult();
+    static Receiver whileInScene(Receiver receiver);
+    /// Where the reports of plays go.
+    static std::string reportUrl();
     void responseHttpRequest(const engine::HttpResponse& answer);
     void responseURLData(const CURLResponse& response);
+
+    bool resending_ = false;
 };
+
+/// Takes the score, hearts, dia and level of a result report's answer into the user record. The answer's element, or
+/// null when it tells of no success.
+const Json::Value* takeResultAnswer(const ServerResult& result, UserInfo& user);
 
 /// Sends a prepared request.
 int requestURLProc(const std::shared_ptr<CURLData>& request);

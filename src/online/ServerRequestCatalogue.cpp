@@ -1,5 +1,8 @@
 // What each request carries, and to which page it goes.
+#include <fmt/format.h>
+
 #include <charconv>
+#include <random>
 
 #include "app/AppConfig.h"
 #include "app/Globals.h"
@@ -29,6 +32,12 @@ Language currentLanguage() {
         if (code == language.code) return language;
     }
     return {"", "Etc", "Etc"};
+}
+
+/// Unique to one run on any device: 128 random bits.
+std::string resultId() {
+    std::random_device source;
+    return fmt::format("{:08x}{:08x}{:08x}{:08x}", source(), source(), source(), source());
 }
 
 std::string page(const char* name) {
@@ -63,6 +72,10 @@ std::string product(const Json::Value& args) {
 
 }  // namespace
 
+std::string ServerRequest::reportUrl() {
+    return reportPage();
+}
+
 void ServerRequest::requestAppInfo(const std::string& requestData, Receiver receiver) {
     post(appConfig().appInfoUrl, "requestAppInfo", RequestMembers().quoted("requestData", requestData),
          std::move(receiver));
@@ -92,15 +105,15 @@ void ServerRequest::reportGameStart(const Json::Value& args, Receiver receiver) 
 }
 
 void ServerRequest::reportGameResult(const Json::Value& args, Receiver receiver) {
-    post(reportPage(), "reportGameResult",
-         RequestMembers()
-             .encoded("user_name", __userInfo->userName)
-             .quoted("user_photo", __userInfo->userPhoto)
-             .texts(args, {"setID", "beatmapID", "rank"})
-             .numbers(args, {"score", "speed", "line", "difficulty", "duration"})
-             .texts(args, {"title", "artist", "version", "creator"})
-             .quoted("currentLang", currentLanguage().fullName),
-         std::move(receiver));
+    sendResult(requestText("reportGameResult", RequestMembers()
+                                                   .encoded("user_name", __userInfo->userName)
+                                                   .quoted("user_photo", __userInfo->userPhoto)
+                                                   .texts(args, {"setID", "beatmapID", "rank"})
+                                                   .numbers(args, {"score", "speed", "line", "difficulty", "duration"})
+                                                   .texts(args, {"title", "artist", "version", "creator"})
+                                                   .quoted("currentLang", currentLanguage().fullName)
+                                                   .quoted("resultID", resultId())),
+               std::move(receiver));
 }
 
 void ServerRequest::reportFacebookFriendInvite(const std::string& userList, Receiver receiver) {

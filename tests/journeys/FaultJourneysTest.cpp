@@ -8,6 +8,7 @@
 #include "game/GameReady.h"
 #include "game/GameResult.h"
 #include "online/LoginLayer.h"
+#include "online/ServerRequest.h"
 #include "support/desktop/Game.h"
 #include "widgets/MAlertLayer.h"
 
@@ -132,7 +133,7 @@ TEST_F(FaultJourney, EachDamagedCacheIsMadeAgainAndNothingStoredIsLost) {
     const int sort = __musicPlayer.sortType;
 
     for (const char* cache : {"musicList.json", "musicBGList.json", "musicDownload.json", "userMusicScore.json",
-                              "musicRank.json", "settings.txt", "device-id"}) {
+                              "musicRank.json", "resultQueue.json", "settings.txt", "device-id"}) {
         SCOPED_TRACE(cache);
         game.host.reset();
         const std::string path =
@@ -168,6 +169,73 @@ TEST_F(FaultJourney, TheServerGoneDuringAPlayLeavesAResultAndAWayOn) {
     game.openReady("802");
     game.playToResult(true);
     ASSERT_TRUE(game.findWayBackToList());
+}
+
+/// What the server holds of the one player and one beatmap.
+struct ServerRecord {
+    int experience = 0;
+    int plays = 0;  ///< Of every grade.
+    int best = 0;
+    std::size_t rankingRows = 0;
+    bool operator==(const ServerRecord&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ServerRecord& record) {
+    return out << "experience " << record.experience << ", plays " << record.plays << ", best " << record.best
+               << ", ranking rows " << record.rankingRows;
+}
+
+ServerRecord serverRecordOf(const Game& game, const std::string& setId) {
+    server::Records records = game.serverRecords();
+    const std::vector<server::User> users = records.topUsers(2);
+    if (users.size() != 1) {
+        ADD_FAILURE() << users.size() << " users";
+        return {};
+    }
+    ServerRecord record{.experience = users[0].experience,
+                        .plays = records.gradeCount(users[0], server::kFailedGrade),
+                        .rankingRows = records.topScores(setId, "1", 50).size()};
+    for (const server::PassingGrade& grade : server::kPassingGrades) {
+        record.plays += records.gradeCount(users[0], grade.name);
+    }
+    if (const auto best = records.bestScore(users[0], setId, "1")) record.best = best->points;
+    return record;
+}
+
+class ResultResendJourney : public testing::Test {
+protected:
+    void SetUp() override {
+        // Long enough to earn experience.
+        game.addSet({.file = "long.osz", .setId = 803, .title = "Long Haul", .songSeconds = 125});
+        game.launch();
+        game.logIn();
+        ASSERT_TRUE(game.atRestOnList());
+    }
+
+    Game game;
+};
+
+TEST_F(ResultResendJourney, ARunThatTheServerMissedCountsOnceWhenItIsBackAfterARestart) {
+    game.openReady("803");
+    game.playToResult(true, [&] { game.stopServer(); });
+    const auto* result = game.driver.find<GameResult>();
+    ASSERT_NE(result, nullptr);
+    const int points = __gameInfo.totalPoint;
+    const int gained = result->getGainedExp();
+    EXPECT_GT(gained, 0) << "a passed run of two minutes earns experience";
+    ASSERT_TRUE(game.driver.runUntil([] { return ServerRequest::queuedResults().size() == 1; }, 30))
+        << "the report that got no answer was not kept";
+    EXPECT_EQ(serverRecordOf(game, "803"), ServerRecord{});
+
+    // The player quits at the result; the next start finds the server there again.
+    game.restart();
+    game.logIn();
+    ASSERT_TRUE(game.driver.runUntil([] { return ServerRequest::queuedResults().empty(); }, 30))
+        << "the kept report was never sent again";
+    game.driver.run(1);
+    EXPECT_EQ(serverRecordOf(game, "803"),
+              (ServerRecord{.experience = gained, .plays = 1, .best = points, .rankingRows = 1}));
+    EXPECT_EQ(__userInfo->rankExp, gained);
 }
 
 }  // namespace

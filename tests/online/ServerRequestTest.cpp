@@ -5,8 +5,13 @@
 #include <regex>
 
 #include "app/Globals.h"
+#include "common/CacheFiles.h"
+#include "common/CommonFunc.h"
+#include "common/Json.h"
+#include "engine/files/Files.h"
 #include "online/ServerRequest.h"
 #include "support/base/ScriptedServer.h"
+#include "support/base/TempDir.h"
 #include "support/online/OnlineWorld.h"
 
 namespace {
@@ -243,6 +248,80 @@ TEST_F(ServerRequestTest, AReceiverThatLeftTheSceneHearsNothing) {
     catcher->removeFromParent();
     world.driver.run(0.5);
     EXPECT_TRUE(catcher->results.empty());
+}
+
+/// The texts of the result reports that reached the scripted server, from the given one on.
+std::vector<std::string> reportsFrom(const ScriptedServer& web, const OnlineWorld& world, std::size_t first) {
+    std::vector<std::string> texts;
+    const auto requests = web.requests();
+    for (std::size_t i = first; i < requests.size(); ++i) {
+        const std::string text = world.requestText(requests[i].body);
+        if (parse(text)["procType"] == "reportGameResult") texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST_F(ServerRequestTest, AResultThatGotNoAnswerGoesAgainAsItWasOnceTheServerAnswers) {
+    Json::Value args;
+    args["setID"] = "7";
+    // An error status is the server's own answer, so that report is not kept.
+    web.on("/tamvelo/api/report.html", {.status = 500});
+    ServerRequest::getShared()->reportGameResult(args, catcher->receiver());
+    lastText();
+    EXPECT_TRUE(ServerRequest::queuedResults().empty());
+
+    // A dropped connection leaves unknown whether the server counted the run.
+    web.on("/tamvelo/api/report.html", {.body = OnlineWorld::reply("[]"), .cutAfterBytes = 0});
+    std::vector<std::string> lost;
+    for (const char* title : {"First", "Second"}) {
+        args["title"] = title;
+        ServerRequest::getShared()->reportGameResult(args, catcher->receiver());
+        lost.push_back(lastText());
+        EXPECT_EQ(catcher->results.back().status, -1);
+    }
+    EXPECT_EQ(ServerRequest::queuedResults(), lost);
+    EXPECT_NE(parse(lost[0])["resultID"], parse(lost[1])["resultID"]);
+    EXPECT_EQ(parse(lost[0])["resultID"].asString().size(), 32u);
+
+    web.on("/tamvelo/api/report.html",
+           {.body = OnlineWorld::reply(R"([{"id": "reportGameResult", "result": "success", "totalScore": 900}])")});
+    const std::size_t before = web.requests().size();
+    ServerRequest::getShared()->requestUserInfo("UserInfo", catcher->receiver());
+    ASSERT_TRUE(world.driver.runUntil([&] { return ServerRequest::queuedResults().empty(); }, 5));
+    world.driver.run(0.5);
+    // Oldest first, each once, under the id it first went with.
+    EXPECT_EQ(reportsFrom(web, world, before), lost);
+    EXPECT_EQ(__userInfo->totalScore, 900);
+}
+
+TEST_F(ServerRequestTest, ADamagedQueueOfResultsKeepsWhatCanBeReadAndNothingElse) {
+    const std::string report = R"({"procType":"reportGameResult","resultID":"r1","setID":"7"})";
+    const struct {
+        std::string bytes;
+        std::vector<std::string> kept;
+        bool damaged;
+    } files[] = {
+        {std::string("[\"\x01\xff", 4), {}, true},
+        {"", {}, true},
+        {R"({"procType":"reportGameResult"})", {}, true},
+        {"[" + json::quote(report) + "]", {report}, false},
+        {R"([3, "text", null, )" + json::quote(report) + "," + json::quote(R"({"procType":"reportGameStart"})") + "]",
+         {report},
+         true},
+    };
+    std::filesystem::create_directories(world.folder.path() / "tmp");
+    for (const auto& [bytes, kept, damaged] : files) {
+        support::writeFile(jsonCachePath(kResultQueueFile), bytes);
+        const std::size_t logged = world.driver.logLines().size();
+        EXPECT_EQ(ServerRequest::queuedResults(), kept) << bytes;
+        const auto lines = world.driver.logLines();
+        const bool told = std::any_of(lines.begin() + logged, lines.end(),
+                                      [](const std::string& line) { return line.find("damaged") != line.npos; });
+        EXPECT_EQ(told, damaged) << bytes;
+        // The file is made sound again.
+        EXPECT_TRUE(CommonFunc::stringToJson(*engine::files::read(jsonCachePath(kResultQueueFile))).isArray());
+        EXPECT_EQ(ServerRequest::queuedResults(), kept) << bytes;
+    }
 }
 
 }  // namespace

@@ -116,6 +116,10 @@ void Game::startServer() {
     ASSERT_EQ(host->localServer->port(), serverConfig_->port) << "the game only knows the old address";
 }
 
+server::Records Game::serverRecords() const {
+    return server::Records(serverConfig_.value().database, [](const std::string&) {});
+}
+
 MainLayer* Game::hub() const {
     return driver.find<MainLayer>();
 }
@@ -211,16 +215,18 @@ void Game::openReady(const std::string& setID) {
     driver.run(0.5);
 }
 
-void Game::playToResult(bool withBot) {
+void Game::playToResult(bool withBot, const std::function<void()>& whenPlaying) {
     driver.tapButton(GameReady::TAG_START);
     ASSERT_TRUE(driver.runUntil([&] { return view() == VIEW_GAME; }));
+    if (whenPlaying) whenPlaying();
     PlayBot bot(driver);
+    // Game seconds: the longest song of the tests plays a little over two minutes.
     ASSERT_TRUE(driver.runUntil(
         [&] {
             if (withBot) bot.onFrame();
             return driver.findButton(GameResult::TAG_MAIN) != nullptr;
         },
-        60))
+        180))
         << "the run never ended";
     bot.releaseAll();
 }

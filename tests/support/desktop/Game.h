@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "desktop/Host.h"
 #include "hub/MainLayer.h"
+#include "server/Records.h"
 #include "support/base/TempDir.h"
 #include "support/engine/Driver.h"
 
@@ -66,6 +68,8 @@ public:
     /// The server goes, and comes back on the same port with the same key.
     void stopServer();
     void startServer();
+    /// The local server's records, read beside the running server.
+    server::Records serverRecords() const;
 
     MainLayer* hub() const;
     MainView view() const;
@@ -80,8 +84,9 @@ public:
 
     /// From the list to the ready screen of the first (easiest) difficulty of the set.
     void openReady(const std::string& setID);
-    /// From the ready screen, plays to the result with the bot when asked, or lets every note pass.
-    void playToResult(bool withBot);
+    /// From the ready screen, plays to the result with the bot when asked, or lets every note pass. `whenPlaying` runs
+    /// once the play has begun.
+    void playToResult(bool withBot, const std::function<void()>& whenPlaying = {});
 
     /// Presses the back key, and taps what closes or leaves, until the list shows with nothing over it. False when
     /// that many tries did not get there.

@@ -1,0 +1,130 @@
+// Result reports that got no answer. They wait in a small file of the temporary folder, as the texts that went out, and
+// go again one at a time, oldest first, whenever the server answers anything. Each carries the id that it was first
+// sent with, so the server counts a report once even when only its answer was lost.
+#include <algorithm>
+
+#include "app/Globals.h"
+#include "common/CacheFiles.h"
+#include "common/Common.h"
+#include "common/CommonFunc.h"
+#include "common/Json.h"
+#include "engine/core/Log.h"
+#include "engine/files/Files.h"
+#include "engine/net/HttpClient.h"
+#include "online/ServerRequest.h"
+
+namespace {
+
+/// The status of a request that no server answered.
+constexpr int kNoAnswer = -1;
+/// A player who stays away from the server for longer loses the oldest runs.
+constexpr std::size_t kMostQueuedResults = 100;
+
+std::string queuePath() {
+    return jsonCachePath(kResultQueueFile);
+}
+
+std::string requestBody(const std::string& text) {
+    return "jsonbody=" + CommonFunc::encrypt(text);
+}
+
+bool isResultReport(const Json::Value& entry) {
+    if (!entry.isString()) return false;
+    const Json::Value request = CommonFunc::stringToJson(entry.asString());
+    return json::getString(request, "procType") == "reportGameResult" && !json::getString(request, "resultID").empty();
+}
+
+void writeQueue(const std::vector<std::string>& queue) {
+    Json::Value file(Json::arrayValue);
+    for (const std::string& text : queue) file.append(text);
+    Common::createFolder(__docPath + kTempFolder);
+    // A run cannot be played again, so the file must be on the disk.
+    engine::files::write(queuePath(), CommonFunc::jsonToString(file), engine::files::Durability::Power);
+}
+
+/// A damaged file gives what can still be read of it, and is written again without the rest.
+std::vector<std::string> readQueue() {
+    const std::optional<std::string> bytes = engine::files::read(queuePath());
+    if (!bytes) return {};
+    const Json::Value file = CommonFunc::stringToJson(*bytes);
+    std::vector<std::string> queue;
+    for (const Json::Value& entry : json::elements(file)) {
+        if (isResultReport(entry)) queue.push_back(entry.asString());
+    }
+    if (!file.isArray() || queue.size() != file.size()) {
+        engine::log("the results waiting for the server were damaged; {} of them are dropped",
+                    file.isArray() ? file.size() - queue.size() : 1);
+        writeQueue(queue);
+    }
+    return queue;
+}
+
+void keep(const std::string& text) {
+    std::vector<std::string> queue = readQueue();
+    if (std::ranges::find(queue, text) != queue.end()) return;
+    queue.push_back(text);
+    if (queue.size() > kMostQueuedResults) {
+        engine::log("too many results wait for the server; the oldest is dropped");
+        queue.erase(queue.begin());
+    }
+    writeQueue(queue);
+}
+
+void forget(const std::string& text) {
+    std::vector<std::string> queue = readQueue();
+    if (std::erase(queue, text) > 0) writeQueue(queue);
+}
+
+}  // namespace
+
+std::vector<std::string> ServerRequest::queuedResults() {
+    return readQueue();
+}
+
+void ServerRequest::sendResult(const std::string& text, Receiver receiver) {
+    // The caller's target is kept alive until the result, as every request keeps it.
+    const engine::Ref<engine::Object> target = receiver.target();
+    auto answered = [text, target, caller = whileInScene(std::move(receiver))](const ServerResult& result) {
+        if (result.status == kNoAnswer) keep(text);
+        caller(result);
+    };
+    requestURL(reportUrl(), requestBody(text), {this, std::move(answered)});
+}
+
+void ServerRequest::resendQueuedResult() {
+    // A report still under way is waited for; one that went with a game taken down leaves nothing pending.
+    if (resending_ && engine::http::pendingCount() > 0) return;
+    resending_ = false;
+    const std::vector<std::string> queue = readQueue();
+    if (queue.empty() || !__userInfo) return;
+    resending_ = true;
+    auto answered = [this, text = queue.front()](const ServerResult& result) {
+        resending_ = false;
+        if (result.status == kNoAnswer) return;
+        // A refusal would come again every time.
+        if (__userInfo && !takeResultAnswer(result, *__userInfo)) {
+            engine::log("the server refused a result sent again ({}); it is dropped", result.error);
+        }
+        forget(text);
+    };
+    requestURL(reportUrl(), requestBody(queue.front()), {this, std::move(answered)});
+}
+
+const Json::Value* takeResultAnswer(const ServerResult& result, UserInfo& user) {
+    if (!result.success) return nullptr;
+    const Json::Value& answer = json::get(result.data, "reportGameResult");
+    if (json::getString(answer, "result") != "success") return nullptr;
+
+    constexpr struct {
+        const char* name;
+        int UserInfo::*field;
+    } kFigures[] = {{"totalScore", &UserInfo::totalScore},
+                    {"heart", &UserInfo::heart},
+                    {"dia", &UserInfo::dia},
+                    {"rankLevel", &UserInfo::rankLevel},
+                    {"rankExp", &UserInfo::rankExp},
+                    {"rankCurrentLevelExp", &UserInfo::rankCurrentLevelExp},
+                    {"rankNextLevelExp", &UserInfo::rankNextLevelExp}};
+    for (const auto& [name, field] : kFigures) user.*field = json::getInt(answer, name);
+    return &answer;
+}
