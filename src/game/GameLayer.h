@@ -212,6 +212,7 @@ private:
     engine::BitmapLabel* gradeText = nullptr;
     engine::BitmapLabel* comboText = nullptr;
     engine::BitmapLabel* rateText = nullptr;
+    float widestGrade = 0;  ///< The widest judgement word at scale 1, which the score keeps clear of.
     QNLabel2* missText = nullptr;
     engine::Sprite* playContainer = nullptr;
     engine::Sprite* playBg = nullptr;

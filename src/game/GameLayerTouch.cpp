@@ -15,6 +15,7 @@ constexpr Point kParked{-200, -1200};
 constexpr float kParticleY = 80;
 constexpr int kParticleMs = 200;
 constexpr int ACCURACY_LARGE = 1, ACCURACY_HIDDEN = 3;
+constexpr float kBesideGap = 10;  ///< Points between a judgement text and what stands beside it.
 
 }  // namespace
 
@@ -180,6 +181,7 @@ void GameLayer::noteTouched(int /*lane*/, Grade grade, Point /*point*/, bool /*t
         gradeText->setPosition({w * 0.5f, h * 0.5f + (large ? 30 : 10)});
         gradeText->runAction(fadeTo(0.6f, 0));
         const float gradeY = gradeText->getPosition().y;
+        viewLayer->keepScoreRightOf(w * 0.5f + widestGrade * gradeText->getScaleX() / 2 + kBesideGap);
 
         if (grade == Grade::Good || grade == Grade::Great || grade == Grade::Perfect) {
             comboText->setFontFile(font);
@@ -190,14 +192,14 @@ void GameLayer::noteTouched(int /*lane*/, Grade grade, Point /*point*/, bool /*t
             comboText->setPosition({w * 0.5f, gradeY - (large ? 100 : 70)});
             comboText->runAction(fadeTo(0.5f, 0));
             if (game.pointRate > 1) {
-                const int index = grade == Grade::Perfect ? 0 : grade == Grade::Great ? 1 : 2;
-                constexpr float kLargeX[] = {190, 140, 125}, kSmallX[] = {125, 95, 85};
+                // Beside the combo count: beside the judgement word it would run into the score.
                 rateText->setFontFile(font);
                 rateText->setString(fmt::format("X {}", game.pointRate));
                 rateText->stopAllActions();
                 rateText->setOpacity(255);
                 rateText->setScale(large ? 0.45f : 0.35f);
-                rateText->setPosition({w * 0.5f + (large ? kLargeX : kSmallX)[index], gradeY});
+                const float comboHalf = comboText->getContentSize().width * comboText->getScaleX() / 2;
+                rateText->setPosition({w * 0.5f + comboHalf + kBesideGap, comboText->getPosition().y});
                 rateText->runAction(fadeTo(0.5f, 0));
             }
         } else if (grade == Grade::Miss) {

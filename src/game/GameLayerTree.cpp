@@ -1,4 +1,5 @@
 // The play layer's node tree, made once, and the reset that readies it for each run.
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/Globals.h"
@@ -149,6 +150,10 @@ void GameLayer::buildJudgeTexts() {
     comboText->setAnchorPoint(kCenterAnchor);
     comboText->setPosition({w * 0.5f, gradeText->getPosition().y - 70});
     judgeLayer->addChild(comboText, 10);
+    for (const Grade grade : {Grade::Miss, Grade::Good, Grade::Great, Grade::Perfect}) {
+        const Ref<BitmapLabel> word = BitmapLabel::create(GameData::getGradeName(grade), GameData::getGradeFnt(grade));
+        widestGrade = std::max(widestGrade, word->getContentSize().width);
+    }
     rateText = BitmapLabel::create("", "fonts/bmPerfect.fnt");
     rateText->setAnchorPoint({0, 0.5f});
     rateText->setPosition({w * 0.5f, comboText->getPosition().y - 70});

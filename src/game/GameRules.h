@@ -128,4 +128,13 @@ std::string leftTimeText(float secondsLeft);
 /// How full the fever gauge is, 0 to 1.
 float feverFill(float feverTime, int feverPoint);
 
+/// Where a text stands, by its centre, and how far it shrinks.
+struct Fit {
+    float x = 0;
+    float scale = 1;
+};
+/// A text `width` wide that would stand centred on x, kept within left..right: moved in while it fits there, shrunk
+/// and centred in the room once it is wider than that.
+Fit fitBetween(float width, float x, float left, float right);
+
 }  // namespace rules

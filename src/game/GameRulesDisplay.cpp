@@ -69,4 +69,11 @@ float feverFill(float feverTime, int feverPoint) {
     return std::clamp(f, 0.0f, 1.0f);
 }
 
+Fit fitBetween(float width, float x, float left, float right) {
+    const float room = right - left;
+    if (width <= 0 || room <= 0) return {x, 1};
+    if (width > room) return {(left + right) / 2, room / width};
+    return {std::clamp(x, left + width / 2, right - width / 2), 1};
+}
+
 }  // namespace rules

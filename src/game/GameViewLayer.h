@@ -44,6 +44,8 @@ public:
     void setHPGauge();
     void setFeverGauge();
     void setPoint(long score);
+    /// The score keeps right of x, clear of the judgement texts, and left of the pause button.
+    void keepScoreRightOf(float x);
     void setLeftTime();
     void showHighlight();
     /// The fever banner, on the given layer.
@@ -76,6 +78,7 @@ public:
     GameViewLayerDelegate* delegate = nullptr;
 
 private:
+    void placeScore();
     void placeSingle(NoteLayer* note, float now);
     void placeSlider(NoteLayer* head, float now);
     void drawChainLines(NoteLayer* head);
@@ -83,7 +86,9 @@ private:
     void setSpinnerOpacity(int opacity, bool touched);
 
     engine::Sprite* progressBar = nullptr;
+    QNLabel2* scoreCaption = nullptr;
     QNLabel2* scoreLabel = nullptr;
+    float scoreRoomLeft = 0;
     QNLabel2* leftTimeLabel = nullptr;
     engine::Sprite* heartNode = nullptr;
     engine::Sprite* heartFill = nullptr;

@@ -20,6 +20,7 @@ namespace {
 constexpr Size kHeartPicture{143, 119};
 constexpr Size kFeverPicture{1400, 640};
 constexpr Color kOptionCaption{248, 213, 21};
+constexpr float kScoreGap = 8;  ///< Points between the score and what stands beside it.
 
 QNLabel2* caption(const std::string& key, Point anchor = kCenterAnchor) {
     return QNLabel2::create(Common::lang(key), Common::size(key), Common::getDefaultFontTTF(), anchor);
@@ -82,7 +83,7 @@ void GameViewLayer::initView() {
     heartNode->addChild(heartFever, 0);
     heartFever->runAction(repeatForever(sequence({fadeTo(0.3f, 0), fadeTo(0.3f, 200)})));
 
-    QNLabel2* scoreCaption = caption("game::play::score");
+    scoreCaption = caption("game::play::score");
     scoreCaption->setPosition({w / 11 * 9 - 2, h - 35});
     scoreCaption->setColor({255, 45, 168});
     addChild(scoreCaption, 0);
@@ -159,6 +160,23 @@ void GameViewLayer::resetView() {
 
 void GameViewLayer::setPoint(long score) {
     scoreLabel->setString(CommonFunc::long2comma(score));
+    placeScore();
+}
+
+void GameViewLayer::keepScoreRightOf(float x) {
+    if (x == scoreRoomLeft) return;
+    scoreRoomLeft = x;
+    placeScore();
+}
+
+void GameViewLayer::placeScore() {
+    // A long score would run under the pause button, and on a narrow window into the judgement word.
+    const float right = pauseButton->getPosition().x - pauseButton->getContentSize().width - kScoreGap;
+    const float left = std::min(scoreRoomLeft, right);
+    const rules::Fit fit = rules::fitBetween(scoreLabel->getContentSize().width, __winSize.width / 11 * 9, left, right);
+    scoreLabel->setScale(fit.scale);
+    scoreLabel->setPosition({fit.x, scoreLabel->getPosition().y});
+    scoreCaption->setPosition({fit.x - 2, scoreCaption->getPosition().y});
 }
 
 void GameViewLayer::setLeftTime() {

@@ -21,6 +21,24 @@ TEST(PlayDisplayRules, HiddenModesFadeNotesInNearTheLine) {
     for (auto [mode, y, opacity] : cases) EXPECT_EQ(rules::hiddenOpacity(mode, y, 600), opacity) << mode << " " << y;
 }
 
+TEST(PlayDisplayRules, TheScoreKeepsWithinItsRoom) {
+    const struct {
+        float width, x;
+        rules::Fit fit;
+    } cases[] = {
+        {100, 500, {500, 1}},      // Where it was asked to stand.
+        {200, 650, {600, 1}},      // Moved in from the right edge.
+        {200, 420, {500, 1}},      // And from the left one.
+        {400, 520, {550, 0.75f}},  // Wider than the room: centred in it, and smaller.
+    };
+    for (const auto& [width, x, fit] : cases) {
+        const rules::Fit got = rules::fitBetween(width, x, 400, 700);
+        EXPECT_EQ(got.x, fit.x) << width << " at " << x;
+        EXPECT_EQ(got.scale, fit.scale) << width << " at " << x;
+    }
+    EXPECT_EQ(rules::fitBetween(300, 500, 0, 0).x, 500) << "no room given, nothing moves";
+}
+
 TEST(PlayDisplayRules, ShadowAndSpinnerFadeByTime) {
     EXPECT_EQ(rules::shadowOpacity(0.5f), 0);
     EXPECT_EQ(rules::shadowOpacity(0.25f), 127);

@@ -245,7 +245,8 @@ private:
     bool openReady(const std::string& setID, int card);
     void ready();
     bool startPlay(const std::string& setID, int line, int hidden);
-    void play(const std::string& setID, int line, int hidden, bool withBot, const std::string& name);
+    void play(const std::string& setID, int line, int hidden, bool withBot, const std::string& name,
+              bool longScore = false);
     void hiddenPlay(int line, int hidden, const std::string& name);
 
     fs::path out_;
@@ -612,7 +613,8 @@ bool Shots::startPlay(const std::string& setID, int line, int hidden) {
     return waitFor("the play", [&] { return __gameInfo.currentView == VIEW_GAME; });
 }
 
-void Shots::play(const std::string& setID, int line, int hidden, bool withBot, const std::string& name) {
+void Shots::play(const std::string& setID, int line, int hidden, bool withBot, const std::string& name,
+                 bool longScore) {
     if (!startPlay(setID, line, hidden)) return;
     driver_.run(0.6);
     shot(name + "-tip");
@@ -659,6 +661,12 @@ void Shots::play(const std::string& setID, int line, int hidden, bool withBot, c
             fever = true;
             driver_.run(0.3);
             shot(name + "-fever");
+            if (longScore) {
+                // A seven-figure score, as a long run at a high combo earns, beside the judgement texts.
+                __gameInfo.totalPoint += 1234567;
+                for (int frame = 0; frame < 90; ++frame) step();
+                shot(name + "-long-score");
+            }
         }
     }
     if (withBot) bot_->releaseAll();
@@ -744,7 +752,7 @@ int Shots::run() {
     rankings();
     ready();
     play("7001", 4, HIDDEN_NONE, true, "40-play-4-lanes");
-    play("7001", 5, HIDDEN_NONE, true, "41-play-5-lanes");
+    play("7001", 5, HIDDEN_NONE, true, "41-play-5-lanes", true);
     play("7006", 6, HIDDEN_HALF, true, "42-play-6-lanes-hidden");
     play("7005", 7, HIDDEN_ALL, false, "43-play-7-lanes-failed");
     hiddenPlay(4, HIDDEN_HALF, "45-hidden-half-4-lanes");
