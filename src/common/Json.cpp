@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace json {
@@ -40,9 +41,12 @@ Integer saturate(const Json::Value& value) {
 }  // namespace
 
 const Json::Value& get(const Json::Value& object, std::string_view key) {
-    if (!object.isObject()) return nullValue();
-    const Json::Value* member = object.find(key.data(), key.data() + key.size());
+    const Json::Value* member = find(object, key);
     return member ? *member : nullValue();
+}
+
+const Json::Value* find(const Json::Value& object, std::string_view key) {
+    return object.isObject() ? object.find(key.data(), key.data() + key.size()) : nullptr;
 }
 
 const Json::Value& at(const Json::Value& array, int index) {
@@ -123,6 +127,18 @@ float getFloat(const Json::Value& object, std::string_view key) {
 
 bool getBool(const Json::Value& object, std::string_view key) {
     return asBool(get(object, key));
+}
+
+double getLooseDouble(const Json::Value& object, std::string_view key) {
+    const Json::Value& value = get(object, key);
+    if (value.isNumeric()) return value.asDouble();
+    if (value.isString()) return std::strtod(value.asCString(), nullptr);
+    return 0;
+}
+
+int getLooseInt(const Json::Value& object, std::string_view key) {
+    const double real = getLooseDouble(object, key);
+    return real >= -2147483648.0 && real <= 2147483647.0 ? static_cast<int>(real) : 0;
 }
 
 Json::Value& edit(Json::Value& object, const std::string& key) {

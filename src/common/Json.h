@@ -14,6 +14,8 @@ namespace json {
 
 /// Null for a missing member or element.
 const Json::Value& get(const Json::Value& object, std::string_view key);
+/// The member itself, or null when the value is no object or lacks it.
+const Json::Value* find(const Json::Value& object, std::string_view key);
 const Json::Value& at(const Json::Value& array, int index);
 /// The value itself when it is an array, else an empty one.
 const Json::Value& elements(const Json::Value& array);
@@ -35,6 +37,11 @@ std::int64_t getInt64(const Json::Value& object, std::string_view key);
 double getDouble(const Json::Value& object, std::string_view key);
 float getFloat(const Json::Value& object, std::string_view key);
 bool getBool(const Json::Value& object, std::string_view key);
+
+/// For records that write numbers as text as well, such as the score caches and some answers: a number, or a text
+/// that holds one. The int is cut toward zero, and one beyond its range reads as 0.
+double getLooseDouble(const Json::Value& object, std::string_view key);
+int getLooseInt(const Json::Value& object, std::string_view key);
 
 /// A member to write to. Whatever `object` held that is no object is replaced by one.
 Json::Value& edit(Json::Value& object, const std::string& key);

@@ -1,10 +1,10 @@
 // The end of a run in the rules object: the best-score cache and the result report.
 #include "app/Globals.h"
 #include "common/Common.h"
+#include "common/Json.h"
 #include "common/NativeCall.h"
 #include "engine/core/Log.h"
 #include "game/GameData.h"
-#include "game/JsonMember.h"
 #include "game/ResultRules.h"
 #include "online/ServerRequest.h"
 
@@ -52,9 +52,9 @@ void GameData::responseGameResult(const ServerResult& result) {
     if (!answer) return;
 
     const UserInfo& user = *__userInfo;
-    if (jsonInt(*answer, "isRankLevelUp") == 1 && user.rankLevel > 1 && delegate) {
-        const engine::Dictionary rewards{{"isHeartCharge", jsonInt(*answer, "isHeartCharge")},
-                                         {"isDiaCharge", jsonInt(*answer, "isDiaCharge")}};
+    if (json::getLooseInt(*answer, "isRankLevelUp") == 1 && user.rankLevel > 1 && delegate) {
+        const engine::Dictionary rewards{{"isHeartCharge", json::getLooseInt(*answer, "isHeartCharge")},
+                                         {"isDiaCharge", json::getLooseInt(*answer, "isDiaCharge")}};
         delegate->showAlert("", kLevelUpAlertTag, false, false, &rewards);
     }
     NativeCall::callMap("GPG_updateLeaderboard", {{"point", std::to_string(static_cast<long>(user.totalScore))}});

@@ -7,9 +7,9 @@
 #include "app/Globals.h"
 #include "common/Common.h"
 #include "common/Format.h"
+#include "common/Json.h"
 #include "engine/core/Log.h"
 #include "game/AlbumThumbnail.h"
-#include "game/JsonMember.h"
 #include "game/ReadyRules.h"
 #include "widgets/Builders.h"
 #include "widgets/QNLabel.h"
@@ -126,8 +126,8 @@ void GamePopup::addSettingButtons() {
     for (const std::string& name : names) {
         if (std::find(std::begin(kMenuSettings), std::end(kMenuSettings), name) == std::end(kMenuSettings)) continue;
         const Json::Value& member = list[name];
-        const Json::Value* tag = jsonMember(member, "tag");
-        const Json::Value* seq2 = jsonMember(member, "seq2");
+        const Json::Value* tag = json::find(member, "tag");
+        const Json::Value* seq2 = json::find(member, "seq2");
         if (!tag || !tag->isInt() || !seq2 || !seq2->isInt()) continue;
         const int place = seq2->asInt();
         const float x = place % 2 == 0 ? w / 2 - 150 : w / 2 + 150;

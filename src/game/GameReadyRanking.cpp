@@ -2,11 +2,11 @@
 #include "app/Globals.h"
 #include "common/Common.h"
 #include "common/CommonFunc.h"
+#include "common/Json.h"
 #include "engine/core/Log.h"
 #include "engine/files/Files.h"
 #include "game/AlbumThumbnail.h"
 #include "game/GameReady.h"
-#include "game/JsonMember.h"
 #include "game/ResultRules.h"
 #include "online/MRankingLayerCell.h"
 #include "widgets/Builders.h"
@@ -34,9 +34,9 @@ Json::Value& rankingEntry() {
 /// The user's own record of the current beatmap; null when there is none.
 const Json::Value* ownRecord() {
     const MusicInfo& set = __musicPlayer.musicInfo;
-    const Json::Value* user = jsonMember(__userInfo->userMusicScore, Common::intToStr(__userInfo->user_idx));
-    const Json::Value* bySet = user ? jsonMember(*user, set.setID) : nullptr;
-    return bySet ? jsonMember(*bySet, set.beatmapID) : nullptr;
+    const Json::Value* user = json::find(__userInfo->userMusicScore, Common::intToStr(__userInfo->user_idx));
+    const Json::Value* bySet = user ? json::find(*user, set.setID) : nullptr;
+    return bySet ? json::find(*bySet, set.beatmapID) : nullptr;
 }
 
 engine::Sprite* loadBackground(const MusicInfo& set) {
@@ -150,7 +150,7 @@ void GameReady::startRankingPoll() {
 }
 
 void GameReady::updateRanking(float /*seconds*/) {
-    if (!__userInfo || jsonInt(rankingEntry(), "status") == 1) return;
+    if (!__userInfo || json::getLooseInt(rankingEntry(), "status") == 1) return;
     unschedule({this, &GameReady::updateRanking});
     showRanking();
 }
@@ -203,7 +203,7 @@ void GameReady::scrollViewDidScroll(engine::ScrollView* view) {
         rankingTopEdge(static_cast<int>(rankingList.size()), kRankingRowHeight, view->getContentOffset().y);
     if (top >= kPullToRefresh) return;
     Json::Value& entry = rankingEntry();
-    if (jsonInt(entry, "status") != 0) return;
+    if (json::getLooseInt(entry, "status") != 0) return;
     entry["status"] = 1;
     if (delegate) delegate->requestMusicScoreRank(MusicInfo(set));
     startRankingPoll();

@@ -4,9 +4,9 @@
 #include "app/Globals.h"
 #include "common/Common.h"
 #include "common/Format.h"
+#include "common/Json.h"
 #include "engine/core/Log.h"
 #include "game/GameReady.h"
-#include "game/JsonMember.h"
 #include "online/ServerRequest.h"
 #include "widgets/Builders.h"
 #include "widgets/LoadingLayer.h"
@@ -132,22 +132,22 @@ void GameReady::responseBuyProduct(const ServerResult& result) {
         postAlert(Common::lang("store::error::error"));
         return;
     }
-    const Json::Value* answer = jsonMember(result.data, "requestBuyProduct");
+    const Json::Value* answer = json::find(result.data, "requestBuyProduct");
     const Json::Value empty;
     if (!answer) answer = &empty;
-    if (jsonText(*answer, "result") != "success") {
+    if (json::getString(*answer, "result") != "success") {
         std::string message = Common::lang("store::error::buyProduct");
-        std::string reason = jsonText(*answer, "reason");
+        std::string reason = json::getString(*answer, "reason");
         if (reason == "lack_of_dia") reason = Common::lang("store::error:lackOfDia");
         if (!reason.empty()) message = formatText("%s\n(%s)", message, reason);
         postAlert(message);
         return;
     }
-    if (jsonText(*answer, "purchaseType") != "dia" || !__userInfo) return;
+    if (json::getString(*answer, "purchaseType") != "dia" || !__userInfo) return;
 
-    __userInfo->dia = std::max(0, __userInfo->dia - jsonInt(*answer, "purchaseCnt"));
-    if (const OptionRow* option = optionByName(jsonText(*answer, "chargeType"))) {
-        (*__userInfo).*option->allowance = jsonInt(*answer, "chargeCnt");
+    __userInfo->dia = std::max(0, __userInfo->dia - json::getLooseInt(*answer, "purchaseCnt"));
+    if (const OptionRow* option = optionByName(json::getString(*answer, "chargeType"))) {
+        (*__userInfo).*option->allowance = json::getLooseInt(*answer, "chargeCnt");
         btnClick(Common::setBtnTag(option->raiseTag));
     }
     postAlert(Common::lang("game::ready::unlock::success"));

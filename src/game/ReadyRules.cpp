@@ -5,7 +5,7 @@
 #include <map>
 
 #include "common/ExchangeSort.h"
-#include "game/JsonMember.h"
+#include "common/Json.h"
 
 const OptionRow* optionByTag(int tag) {
     for (const OptionRow& option : kOptionRows) {
@@ -63,7 +63,7 @@ float stepSyncTime(float seconds, int direction) {
 namespace {
 
 int truncatedScore(const Json::Value& row) {
-    return jsonInt(row, "score");
+    return json::getLooseInt(row, "score");
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ std::vector<PeopleInfo> rankingRows(const Json::Value& list, const Json::Value& 
     if (list.isArray()) {
         for (const Json::Value& row : list) {
             if (!row.isObject()) continue;
-            const std::string userId = jsonText(row, "user_id");
+            const std::string userId = json::getString(row, "user_id");
             if (!userId.empty()) byUser[userId] = row;
         }
     }
@@ -104,17 +104,17 @@ std::vector<PeopleInfo> rankingRows(const Json::Value& list, const Json::Value& 
     for (const Json::Value& row : rows) {
         if (static_cast<int>(people.size()) >= maxRows) break;
         PeopleInfo person;
-        person.user_idx = jsonInt(row, "user_idx");
-        person.user_id = jsonText(row, "user_id");
-        person.grade = jsonText(row, "rank");
+        person.user_idx = json::getLooseInt(row, "user_idx");
+        person.user_id = json::getString(row, "user_id");
+        person.grade = json::getString(row, "rank");
         person.score = truncatedScore(row);
-        person.speed = jsonInt(row, "speed");
-        person.line = jsonInt(row, "line");
-        person.difficulty = static_cast<float>(jsonReal(row, "difficulty"));
-        person.user_photo = jsonText(row, "user_photo");
-        person.user_name = jsonText(row, "user_name");
-        person.facebook_id = jsonText(row, "facebook_id");
-        person.rankLevel = jsonInt(row, "rankLevel");
+        person.speed = json::getLooseInt(row, "speed");
+        person.line = json::getLooseInt(row, "line");
+        person.difficulty = static_cast<float>(json::getLooseDouble(row, "difficulty"));
+        person.user_photo = json::getString(row, "user_photo");
+        person.user_name = json::getString(row, "user_name");
+        person.facebook_id = json::getString(row, "facebook_id");
+        person.rankLevel = json::getLooseInt(row, "rankLevel");
         person.rank = static_cast<int>(people.size()) + 1;
         if (person.user_idx == user.user_idx) {
             person.me = true;
@@ -129,7 +129,7 @@ std::vector<PeopleInfo> rankingRows(const Json::Value& list, const Json::Value& 
 }
 
 bool rankingIsStale(const Json::Value& entry, int now) {
-    const auto answered = static_cast<long long>(jsonReal(entry, "time"));
+    const auto answered = static_cast<long long>(json::getLooseDouble(entry, "time"));
     return answered + kRankingLifetime < now;
 }
 

@@ -4,7 +4,7 @@
 
 #include "common/CacheFiles.h"
 #include "common/Common.h"
-#include "game/JsonMember.h"
+#include "common/Json.h"
 
 CountUp countUpSteps(ResultValueKind kind, long value, float start) {
     int steps = static_cast<int>(std::ceil(static_cast<float>(value) / 200.0f));
@@ -53,12 +53,12 @@ namespace {
 
 const Json::Value* userScores(const Json::Value& userMusicScore, int userIdx) {
     if (!userMusicScore.isObject()) return nullptr;
-    const Json::Value* scores = jsonMember(userMusicScore, Common::intToStr(userIdx));
+    const Json::Value* scores = json::find(userMusicScore, Common::intToStr(userIdx));
     return scores && scores->isObject() ? scores : nullptr;
 }
 
 int scoreOf(const Json::Value& record) {
-    return jsonInt(record, "score");
+    return json::getLooseInt(record, "score");
 }
 
 }  // namespace
@@ -67,11 +67,11 @@ StoredBest findStoredBest(const Json::Value& userMusicScore, int userIdx, const 
                           const std::string& beatmapID) {
     StoredBest best;
     const Json::Value* scores = userScores(userMusicScore, userIdx);
-    const Json::Value* set = scores ? jsonMember(*scores, setID) : nullptr;
+    const Json::Value* set = scores ? json::find(*scores, setID) : nullptr;
     if (!set || !set->isObject() || set->empty()) return best;
-    const Json::Value* record = jsonMember(*set, beatmapID);
+    const Json::Value* record = json::find(*set, beatmapID);
     if (!record || !record->isObject()) return best;
-    const Json::Value* rank = jsonMember(*record, "rank");
+    const Json::Value* rank = json::find(*record, "rank");
     best.rank = rank && rank->isString() ? rank->asString() : "";
     best.score = scoreOf(*record);
     best.exists = true;
@@ -82,8 +82,8 @@ std::optional<int> bestLineScore(const Json::Value& userMusicScore, int userIdx,
                                  const std::string& beatmapID) {
     const Json::Value* scores = userScores(userMusicScore, userIdx);
     if (!scores || scores->empty()) return std::nullopt;
-    const Json::Value* set = jsonMember(*scores, setID);
-    const Json::Value* record = set && set->isObject() ? jsonMember(*set, beatmapID) : nullptr;
+    const Json::Value* set = json::find(*scores, setID);
+    const Json::Value* record = set && set->isObject() ? json::find(*set, beatmapID) : nullptr;
     return record ? scoreOf(*record) : 0;
 }
 

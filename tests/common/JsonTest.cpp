@@ -21,15 +21,20 @@ TEST(Json, ReadersGiveNothingForTheWrongKindAndNeverInsert) {
         std::string text;
         int number;
         bool flag;
+        int loose;  ///< Numbers written as text count too.
     } cases[] = {
-        {"text", "7", 0, false},          {"int", "7", 7, true},  {"real", "12.9", 12, true},
-        {"negative", "-12.9", -12, true}, {"yes", "", 0, true},   {"list", "", 0, false},
-        {"object", "", 0, false},         {"null", "", 0, false}, {"missing", "", 0, false},
+        {"text", "7", 0, false, 7},     {"int", "7", 7, true, 7},
+        {"real", "12.9", 12, true, 12}, {"negative", "-12.9", -12, true, -12},
+        {"yes", "", 0, true, 0},        {"list", "", 0, false, 0},
+        {"object", "", 0, false, 0},    {"null", "", 0, false, 0},
+        {"missing", "", 0, false, 0},
     };
-    for (const auto& [key, text, number, flag] : cases) {
+    for (const auto& [key, text, number, flag, loose] : cases) {
         EXPECT_EQ(json::getString(reply, key), text) << key;
         EXPECT_EQ(json::getInt(reply, key), number) << key;
         EXPECT_EQ(json::getBool(reply, key), flag) << key;
+        EXPECT_EQ(json::getLooseInt(reply, key), loose) << key;
+        EXPECT_EQ(json::find(reply, key) != nullptr, std::string_view(key) != "missing") << key;
     }
     EXPECT_EQ(json::getInt(json::get(reply, "object"), "a"), 1);
     EXPECT_EQ(json::getString(json::get(reply, "text"), "a"), "");
@@ -46,6 +51,8 @@ TEST(Json, NumbersStopAtTheLimitsOfTheirType) {
     EXPECT_EQ(json::getInt(reply, "small"), INT32_MIN);
     EXPECT_EQ(json::getInt(reply, "huge"), INT32_MAX);
     EXPECT_EQ(json::getInt(reply, "edge"), INT32_MAX);
+    EXPECT_EQ(json::getLooseInt(reply, "big"), 0) << "a loose read gives nothing beyond an int";
+    EXPECT_EQ(json::getLooseInt(parse(R"({"x": "2147483648"})"), "x"), 0);
     EXPECT_EQ(json::getInt64(reply, "big"), INT64_MAX);
     EXPECT_EQ(json::getInt64(reply, "huge"), INT64_MAX);
     EXPECT_EQ(json::getFloat(reply, "big"), 1e30f);
