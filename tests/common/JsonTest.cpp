@@ -2,6 +2,7 @@
 
 #include "common/CommonFunc.h"
 #include "common/Json.h"
+#include "support/base/TempDir.h"
 
 using testing::ElementsAre;
 
@@ -77,11 +78,8 @@ TEST(Json, WritesOneCompactLineThatReadsBackTheSame) {
 }
 
 TEST(Json, FilesTurnBracketedBreaksIntoLineBreaks) {
-    const std::string path = testing::TempDir() + "/pack.json";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::fputs(R"({"a": "x[br]y"})", file);
-    std::fclose(file);
-    EXPECT_EQ(CommonFunc::fileToJson(path)["a"], "x\r\ny");
+    const support::TempDir dir;
+    EXPECT_EQ(CommonFunc::fileToJson(dir.write("pack.json", R"({"a": "x[br]y"})"))["a"], "x\r\ny");
 }
 
 TEST(Json, MergingLaysTheOverlayOverTheBase) {

@@ -6,6 +6,7 @@
 #include "common/Common.h"
 #include "online/LoginLayer.h"
 #include "support/base/ScriptedServer.h"
+#include "support/base/TempDir.h"
 #include "support/online/OnlineWorld.h"
 
 namespace {
@@ -302,6 +303,8 @@ TEST_F(TitleFailureTest, TheUpdateAlertOpensTheStorePage) {
 }
 
 TEST_F(TitleFailureTest, TheMaintenanceButtonEndsTheGame) {
+    // The child lays out a world of its own, whose folders only this one can remove.
+    const support::ChildrensTemp childrens;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     serveAppInfo(R"(, "server_inspection": "server")");
     EXPECT_EXIT(

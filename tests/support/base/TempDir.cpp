@@ -34,6 +34,19 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ignored);
 }
 
+ChildrensTemp::ChildrensTemp() {
+    if (const char* before = std::getenv("TMPDIR")) before_ = before;
+    setenv("TMPDIR", folder_.path().c_str(), 1);
+}
+
+ChildrensTemp::~ChildrensTemp() {
+    if (before_) {
+        setenv("TMPDIR", before_->c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+}
+
 std::string TempDir::write(std::string_view name, std::string_view bytes) const {
     writeFile(path_ / name, bytes);
     return *this / name;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,20 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+/// Sends the temporary folders of the processes started from now on, such as a death test's child, into a folder of
+/// this process's own, and removes it with all that they left: a child that ends at once runs no destructor.
+class ChildrensTemp {
+public:
+    ChildrensTemp();
+    ~ChildrensTemp();
+    ChildrensTemp(const ChildrensTemp&) = delete;
+    ChildrensTemp& operator=(const ChildrensTemp&) = delete;
+
+private:
+    std::optional<std::string> before_;
+    TempDir folder_;
 };
 
 }  // namespace support
