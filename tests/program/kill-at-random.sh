@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# kill-at-random.sh PROGRAM JOURNEYS_TESTS [KILLS]: kills the real program with SIGKILL at random moments of its start,
+# kill-at-random.sh PROGRAM HOME_MAKER [KILLS]: kills the real program with SIGKILL at random moments of its start,
 # its songs folder scan, a download and a run of saved settings, KILLS times (200 by default), in a window under Xvfb.
 # After each kill the settings, the best scores, the server's database and the player's own archives must be as they
 # were; now and then, and at the end, the game must start to its list again.
@@ -18,7 +18,7 @@ if [[ ${TAMVELO_KILL_DISPLAY-} != own ]]; then
 fi
 
 program=$(readlink -f "$1")
-journeys=$(readlink -f "$2")
+home_maker=$(readlink -f "$2")
 kills=${3:-200}
 RANDOM=${TAMVELO_KILL_SEED:-1229}
 work=$(mktemp -d)
@@ -54,7 +54,7 @@ kept_settings() { grep -E '^"(LOGIN_TYPE|MUSIC_SORT_TYPE|GAME_NOTE_DIFFICULTY)" 
 
 # A home with a guest who has played, a best score, a chosen sort and forty archives of the player's own.
 mkdir -p "$home"
-TAMVELO_HOME=$home "$journeys" --gtest_also_run_disabled_tests --gtest_filter='HomeForKills.*' >"$work/prepare.log" 2>&1 ||
+"$home_maker" "$home" >"$work/prepare.log" 2>&1 ||
     { tail -n 20 "$work/prepare.log"; fail "the home could not be laid out"; }
 (cd "$songs" && sha256sum user-*.osz) >"$work/archives.sha"
 scores >"$work/scores"

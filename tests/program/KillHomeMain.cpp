@@ -1,10 +1,9 @@
-// Not part of the suite's run: lays out a real home for the program, with a guest who has played, a best score, a
-// chosen sort and a songs folder of many sets, for the script that kills the program at random moments.
-//
-//     TAMVELO_HOME=DIR journeys_tests --gtest_also_run_disabled_tests --gtest_filter='HomeForKills.*'
+// tamvelo-kill-home HOME: lays out a real home for the program, with a guest who has played, a best score, a chosen
+// sort and a songs folder of many sets, for kill-at-random.sh, and writes HOME/buttons.txt with the list's buttons in
+// a window of 1280 x 720. Every failure of the way there is printed, and the exit code is then 1.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
 
 #include "app/Globals.h"
@@ -17,10 +16,8 @@ namespace {
 
 using support::Game;
 
-TEST(HomeForKills, DISABLED_Prepare) {
-    const char* home = std::getenv("TAMVELO_HOME");
-    ASSERT_TRUE(home && *home) << "TAMVELO_HOME names the home to lay out";
-    Game game{std::filesystem::path(home)};
+void layOut(const std::filesystem::path& home) {
+    Game game{home};
     for (int set = 0; set < 40; ++set) {
         game.addSet({.file = "user-" + std::to_string(set) + ".osz",
                      .setId = 700 + set,
@@ -45,7 +42,7 @@ TEST(HomeForKills, DISABLED_Prepare) {
     }));
 
     // Where the list's buttons are in a window of 1280 x 720, for the script's clicks.
-    std::ofstream places(std::filesystem::path(home) / "buttons.txt");
+    std::ofstream places(home / "buttons.txt");
     const float scale = 720.f / __winSize.height;
     for (const auto& [name, tag] : {std::pair{"listType", int(TAG_MENU_LIST_TYPE)},
                                     {"sort", int(TAG_MENU_SORT)},
@@ -58,3 +55,14 @@ TEST(HomeForKills, DISABLED_Prepare) {
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    // The game's fixture reports what goes wrong as the test framework's failures, which it prints.
+    testing::InitGoogleTest(&argc, argv);
+    if (argc != 2 || !*argv[1]) {
+        std::fprintf(stderr, "usage: tamvelo-kill-home HOME\n");
+        return 2;
+    }
+    layOut(argv[1]);
+    return testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed() ? 1 : 0;
+}
