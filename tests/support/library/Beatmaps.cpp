@@ -37,6 +37,10 @@ Library::Library() {
     __downloadMusicList.clear();
 }
 
+Library::~Library() {
+    FolderParsingLayer::flushMusicList();
+}
+
 std::string Library::archive(const std::string& name, const std::vector<ZipEntry>& entries) const {
     writeZip(songs_ + name, entries);
     return songs_ + name;

@@ -31,10 +31,14 @@ struct Osu {
 /// A picture of that size in one colour. Pictures are known by their content, so any name fits it.
 std::string pictureBytes(int width = 64, int height = 48);
 
-/// A writable folder and a songs folder below it, set in the globals with an empty download queue.
+/// A writable folder and a songs folder below it, set in the globals with an empty download queue. The list cache's
+/// writes end before the folder goes, so that none of them lays it out again.
 class Library {
 public:
     Library();
+    ~Library();
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
     const std::string& songs() const { return songs_; }
     const std::string& documents() const { return documents_; }
 
