@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "widgets/Builders.h"
-#include "widgets/ShownText.h"
 
 namespace {
 
@@ -84,7 +83,7 @@ void MAlertLayer::setMsg(const std::string& text) {
     const float w = frame_->getContentSize().width, h = frame_->getContentSize().height;
     message_->setFontSize(text.size() > kLongMessageBytes ? kLongMessageSize : kShortMessageSize);
     message_->setColor(engine::kWhite);
-    message_->setString(shownText(text));
+    message_->setString(text);
     message_->setPosition({w / 2, h / 2 + 10});
 }
 

@@ -5,7 +5,6 @@
 
 #include "common/Common.h"
 #include "engine/scene/Director.h"
-#include "widgets/ShownText.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ engine::Node* QNLabel::getOutline() const {
 
 void QNLabel::setString(const std::string& text, float size, const std::string& font, bool outline) {
     outlined_ = outline;
-    label_->setString(shownText(text));
+    label_->setString(text);
 
     if (size != 0) {
         baseSize_ = size;

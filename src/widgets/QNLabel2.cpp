@@ -1,7 +1,6 @@
 #include "widgets/QNLabel2.h"
 
 #include "common/Common.h"
-#include "widgets/ShownText.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ QNLabel2* QNLabel2::create(const std::string& text, float size, const std::strin
     auto* widget = engine::make<QNLabel2>();
     if (!widget) return nullptr;
     for (engine::Label* label : {widget->back_.get(), widget->front_.get()}) {
-        label->setString(shownText(text));
+        label->setString(text);
         label->setFontName(fontOrDefault(font));
         label->setFontSize(size);
     }
@@ -39,8 +38,8 @@ bool QNLabel2::init() {
 }
 
 void QNLabel2::setString(const std::string& text) {
-    back_->setString(shownText(text));
-    front_->setString(shownText(text));
+    back_->setString(text);
+    front_->setString(text);
 }
 
 void QNLabel2::setFontName(const std::string& font) {

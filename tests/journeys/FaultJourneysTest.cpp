@@ -52,7 +52,8 @@ TEST_F(FaultJourney, TheTitleThatCouldNotReachTheServerGetsThereOnceItIsBack) {
     ASSERT_TRUE(game.driver.runUntil([&] { return game.driver.find<LoginLayer>() != nullptr; }));
     // The title asks, and tells the player that the server cannot be reached.
     ASSERT_TRUE(touchTitleUntilAlert()) << "the player was never told";
-    EXPECT_EQ(game.driver.find<MAlertLayer>()->getMessage()->getString(), shownText("login::errorFailedAppInfo"));
+    EXPECT_EQ(support::asDrawn(game.driver.find<MAlertLayer>()->getMessage()->getString()),
+              shownText("login::errorFailedAppInfo"));
 
     game.startServer();
     game.driver.tap(game.driver.find<MAlertLayer>()->getConfirmButton());
@@ -107,7 +108,8 @@ TEST_F(FaultJourney, ASongDeletedAfterTheScanIsToldWhenChosenAndTheListGoesOn) {
     }
     EXPECT_NE(game.view(), VIEW_GAME) << "no play of a song that is gone";
     ASSERT_NE(game.driver.find<MAlertLayer>(), nullptr) << "the player is told";
-    EXPECT_EQ(game.driver.find<MAlertLayer>()->getMessage()->getString(), shownText("alert::noReadOSUFile"));
+    EXPECT_EQ(support::asDrawn(game.driver.find<MAlertLayer>()->getMessage()->getString()),
+              shownText("alert::noReadOSUFile"));
     ASSERT_TRUE(game.findWayBackToList());
     // The other set still plays.
     game.openReady("802");

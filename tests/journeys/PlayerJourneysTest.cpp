@@ -60,7 +60,8 @@ TEST_F(PlayerJourney, AFailedRunIsRevivedAndPlayedToItsEnd) {
     game.driver.tapButton(GameResult::TAG_REVIVE);
     // The desktop has no adverts: the revive is granted, and the player says when to go on.
     waitFor([&] { return game.driver.find<MAlertLayer>() != nullptr; }, "no prompt to go on");
-    EXPECT_EQ(game.driver.find<MAlertLayer>()->getMessage()->getString(), shownText("game::play::alertStartGame"));
+    EXPECT_EQ(support::asDrawn(game.driver.find<MAlertLayer>()->getMessage()->getString()),
+              shownText("game::play::alertStartGame"));
     confirmAlert();
     ASSERT_TRUE(game.driver.runUntil([&] { return __gameInfo.playState == PlayState::Playing; }, 10));
     EXPECT_EQ(game.driver.find<GameResult>(), nullptr);

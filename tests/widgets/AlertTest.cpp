@@ -90,9 +90,11 @@ TEST_F(AlertTest, MessageSizeFollowsItsLengthInBytes) {
         EXPECT_EQ(alert->getMessage()->getFontSize(), size) << msg.size();
         EXPECT_EQ(alert->getMessage()->getString(), msg);
     }
-    // The pack's line breaks are CR LF, and only the LF is drawn.
+    // The pack's line breaks are CR LF, which put the message on two lines as LF alone does.
+    alert->setMsg("You are out of hearts.\nGet more?");
+    const engine::Size plain = alert->getMessage()->getContentSize();
     alert->setMsg("You are out of hearts.\r\nGet more?");
-    EXPECT_EQ(alert->getMessage()->getString(), "You are out of hearts.\nGet more?");
+    EXPECT_EQ(alert->getMessage()->getContentSize(), plain);
 }
 
 TEST_F(AlertTest, OneButtonAlertShowsOnlyTheConfirmButtonCentred) {

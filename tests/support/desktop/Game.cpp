@@ -42,9 +42,7 @@ std::string osuText(const GameSet& set, const GameDifficulty& difficulty) {
 }  // namespace
 
 std::string shownText(const std::string& key) {
-    std::string text = Common::lang(key);
-    std::erase(text, '\r');
-    return text;
+    return asDrawn(Common::lang(key));
 }
 
 Game::Game() {
@@ -199,7 +197,7 @@ MAlertLayer* Game::alert() const {
 
 std::string Game::alertText() const {
     MAlertLayer* shown = alert();
-    return shown && shown->getMessage() ? shown->getMessage()->getString() : "";
+    return shown && shown->getMessage() ? asDrawn(shown->getMessage()->getString()) : "";
 }
 
 void Game::openReady(const std::string& setID) {

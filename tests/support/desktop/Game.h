@@ -39,7 +39,7 @@ struct GameSet {
     double songSeconds = 4;
 };
 
-/// A text of the language pack as a label shows it, with its line breaks made plain.
+/// A text of the language pack as a label draws it, to compare with the texts that the game shows.
 std::string shownText(const std::string& key);
 
 class Game {

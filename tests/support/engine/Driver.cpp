@@ -214,9 +214,15 @@ Node* Driver::findButton(int tag) const {
     });
 }
 
+std::string asDrawn(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
 Node* Driver::findByText(const std::string& part) const {
-    return lastShown<TextNode>(nodes(),
-                               [&](const TextNode& text) { return text.getString().find(part) != std::string::npos; });
+    return lastShown<TextNode>(nodes(), [drawn = asDrawn(part)](const TextNode& text) {
+        return asDrawn(text.getString()).find(drawn) != std::string::npos;
+    });
 }
 
 Node* Driver::findByPicture(const std::string& name) const {
@@ -227,7 +233,7 @@ std::vector<std::string> Driver::texts() const {
     std::vector<std::string> shown;
     for (Node* node : nodes()) {
         const auto* text = dynamic_cast<TextNode*>(node);
-        if (text && text->isShown() && !text->getString().empty()) shown.push_back(text->getString());
+        if (text && text->isShown() && !text->getString().empty()) shown.push_back(asDrawn(text->getString()));
     }
     return shown;
 }

@@ -11,6 +11,9 @@
 
 namespace support {
 
+/// A label's text as it is drawn, where a CR LF line break breaks once: for looking texts up.
+std::string asDrawn(std::string text);
+
 /// Sets the engine up with the real assets, a wall clock that moves with the frames, a fixed random seed and the silent
 /// sink, and shuts it down again. A missing asset fails the test.
 class Driver {
@@ -57,6 +60,7 @@ public:
     /// The last shown node that fits, or null.
     engine::Node* findByTag(int tag) const;
     engine::Node* findButton(int tag) const;
+    /// The part and the texts are compared as drawn.
     engine::Node* findByText(const std::string& part) const;
     engine::Node* findByPicture(const std::string& name) const;
     template <class T>
@@ -67,7 +71,7 @@ public:
         }
         return found;
     }
-    /// Every shown text.
+    /// Every shown text, as drawn.
     std::vector<std::string> texts() const;
 
     /// Draws the frame offscreen.
