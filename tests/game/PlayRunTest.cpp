@@ -220,5 +220,27 @@ TEST_F(PlayRun, RestartsReuseOnePoolOfTouchParticles) {
     EXPECT_EQ(hub->views.back(), int(VIEW_SUB_MUSIC_READY));
 }
 
+TEST_F(PlayRun, AJudgementStandsClearOfALongScoreAndThePauseButton) {
+    play({hitObject(9000, {{osuX(1), 192}})});
+    const auto overlap = [](engine::Rect a, engine::Rect b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (const int accuracy : {1, 2}) {
+        __settingInfo.accuracy = accuracy;
+        __gameInfo.pointRate = 12;
+        game->noteTouched(0, Grade::Perfect, {}, true, false, SOURCE_TOUCH);
+        game->getViewLayer()->setPoint(8888888);
+        const engine::Node* score = driver.findByText("8,888,888");
+        const engine::Node* pause = driver.findButton(GameViewLayer::TAG_PAUSE);
+        ASSERT_TRUE(score && pause);
+        for (const char* text : {"PERFECT", "X 12"}) {
+            const engine::Node* judgement = driver.findByText(text);
+            ASSERT_NE(judgement, nullptr) << text;
+            EXPECT_FALSE(overlap(judgement->getWorldBox(), score->getWorldBox())) << text << " " << accuracy;
+        }
+        EXPECT_FALSE(overlap(score->getWorldBox(), pause->getWorldBox())) << accuracy;
+    }
+}
+
 }  // namespace
 }  // namespace playtest
