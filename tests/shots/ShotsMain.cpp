@@ -181,6 +181,12 @@ void writeSet(const fs::path& folder, const MadeSet& set) {
 // ---------------------------------------------------------------------------------------------------------------
 // The run.
 
+/// Further states a run can show on the way.
+struct Extras {
+    bool longScore = false;    ///< A seven-figure score in fever.
+    bool missInFever = false;  ///< Notes passing unhit in fever.
+};
+
 class Shots {
 public:
     Shots(fs::path out, std::string lang, engine::Size size, bool printLog)
@@ -246,7 +252,7 @@ private:
     void ready();
     bool startPlay(const std::string& setID, int line, int hidden);
     void play(const std::string& setID, int line, int hidden, bool withBot, const std::string& name,
-              bool longScore = false);
+              Extras extras = {});
     void hiddenPlay(int line, int hidden, const std::string& name);
 
     fs::path out_;
@@ -613,8 +619,7 @@ bool Shots::startPlay(const std::string& setID, int line, int hidden) {
     return waitFor("the play", [&] { return __gameInfo.currentView == VIEW_GAME; });
 }
 
-void Shots::play(const std::string& setID, int line, int hidden, bool withBot, const std::string& name,
-                 bool longScore) {
+void Shots::play(const std::string& setID, int line, int hidden, bool withBot, const std::string& name, Extras extras) {
     if (!startPlay(setID, line, hidden)) return;
     driver_.run(0.6);
     shot(name + "-tip");
@@ -661,11 +666,17 @@ void Shots::play(const std::string& setID, int line, int hidden, bool withBot, c
             fever = true;
             driver_.run(0.3);
             shot(name + "-fever");
-            if (longScore) {
+            if (extras.longScore) {
                 // A seven-figure score, as a long run at a high combo earns, beside the judgement texts.
                 __gameInfo.totalPoint += 1234567;
                 for (int frame = 0; frame < 90; ++frame) step();
                 shot(name + "-long-score");
+            }
+            if (extras.missInFever && withBot) {
+                // The bot looks away for a moment: the notes pass unhit over the fever's colours.
+                bot_->releaseAll();
+                for (int frame = 0; frame < 40; ++frame) driver_.step();
+                shot(name + "-fever-miss");
             }
         }
     }
@@ -751,8 +762,8 @@ int Shots::run() {
     menus();
     rankings();
     ready();
-    play("7001", 4, HIDDEN_NONE, true, "40-play-4-lanes");
-    play("7001", 5, HIDDEN_NONE, true, "41-play-5-lanes", true);
+    play("7001", 4, HIDDEN_NONE, true, "40-play-4-lanes", {.missInFever = true});
+    play("7001", 5, HIDDEN_NONE, true, "41-play-5-lanes", {.longScore = true});
     play("7006", 6, HIDDEN_HALF, true, "42-play-6-lanes-hidden");
     play("7005", 7, HIDDEN_ALL, false, "43-play-7-lanes-failed");
     hiddenPlay(4, HIDDEN_HALF, "45-hidden-half-4-lanes");
