@@ -37,7 +37,6 @@ public:
 
 private:
     MusicInfoObject* addTile(MusicInfoStatus status, float x);
-    void addHint(engine::Point lineAt, const std::string& text, float size, float textDrop);
 
     float bottomHeight = 0;
     float winWidth = 0;
