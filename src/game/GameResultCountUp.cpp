@@ -115,9 +115,8 @@ void GameResult::initMusicInfo() {
         ui::add(background, label, {.at = {155, y}, .anchor = ui::kLeftAnchor, .z = 3});
     };
     const float titleY = h - 23;
-    // The captions of the ready screen's panel, in the player's language.
-    addLine(Common::lang("game::ready::info::title"), 15, kCaptionColor, titleY, false);
+    addLine("Title", 15, kCaptionColor, titleY, false);
     addLine(set.title, 22, engine::kWhite, titleY - 21, true);
-    addLine(Common::lang("game::ready::info::artist"), 15, kCaptionColor, titleY - 42, false);
+    addLine("Artist", 15, kCaptionColor, titleY - 42, false);
     addLine(set.artist, 22, engine::kWhite, titleY - 42 - 21, true);
 }
