@@ -36,14 +36,14 @@ public:
 private:
     struct Playing {
         Action action;
-        std::uint64_t startFrame;
+        std::uint64_t startFrame = 0;
         std::unique_ptr<ActionRun> run = nullptr;
         bool over = false;
     };
     struct Timer {
         Callback<float> callback;
-        float interval;
-        std::uint64_t startFrame;
+        float interval = 0;
+        std::uint64_t startFrame = 0;
         double elapsed = 0;
         bool over = false;
     };

@@ -18,7 +18,7 @@ void setWritablePath(const std::string& folder);
 
 /// The folders in which a relative path is looked for, first to last. Each ends in "/".
 std::vector<std::string> searchPaths();
-void setSearchPaths(const std::vector<std::string>& folders);
+void setSearchPaths(const std::vector<std::string>& paths);
 /// share/tamvelo/, found from the running program.
 std::string installedAssetFolder();
 

@@ -1,7 +1,9 @@
 #include "engine/files/Store.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <iomanip>
 #include <map>
 #include <sstream>
@@ -45,7 +47,10 @@ std::string format(const Values& values) {
 void setAside(const std::string& path) {
     std::string aside = path + ".damaged";
     for (int copy = 2; files::exists(aside); ++copy) aside = fmt::format("{}.damaged{}", path, copy);
-    std::rename(path.c_str(), aside.c_str());
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        log("cannot keep the damaged settings as {} : {}", aside, std::strerror(errno));
+        return;
+    }
     log("damaged settings kept as {}", aside);
 }
 

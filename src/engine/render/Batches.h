@@ -20,10 +20,10 @@ struct Vertex {
 };
 
 struct Batch {
-    const Texture* texture;  ///< Null for plain colour.
-    Blend blend;
+    const Texture* texture = nullptr;  ///< Null for plain colour.
+    Blend blend = Blend::Normal;
     std::optional<Renderer::PixelRect> scissor;
-    std::size_t firstQuad, quadCount;
+    std::size_t firstQuad = 0, quadCount = 0;
 };
 
 /// Indices are 16-bit, so a batch holds at most this many quads.

@@ -202,7 +202,9 @@ void Device::draw(const Batches& batches, int frameWidth, int frameHeight) {
         glBindTexture(GL_TEXTURE_2D, bind(batch.texture));
         glBlendFunc(GL_ONE, batch.blend == Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
 
-        const auto base = reinterpret_cast<const std::byte*>(batch.firstQuad * 4 * sizeof(Vertex));
+        // GL takes an offset into the bound buffer as a pointer.
+        const auto base = reinterpret_cast<const std::byte*>(  // NOLINT(performance-no-int-to-ptr)
+            batch.firstQuad * 4 * sizeof(Vertex));
         glVertexAttribPointer(static_cast<GLuint>(position_), 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               base + offsetof(Vertex, x));
         glVertexAttribPointer(static_cast<GLuint>(texCoord_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),

@@ -41,8 +41,8 @@ public:
     void triangle(const std::array<Corner, 3>& corners, const Texture* texture, Blend blend,
                   const Renderer::PixelRect& viewport) {
         // To pixels, keeping 1/w to interpolate in true perspective.
-        std::array<glm::vec3, 3> screen;
-        std::array<float, 3> inverseW;
+        std::array<glm::vec3, 3> screen{};
+        std::array<float, 3> inverseW{};
         for (std::size_t i = 0; i < 3; ++i) {
             const glm::vec4& c = corners[i].clip;
             inverseW[i] = 1 / c.w;

@@ -50,7 +50,7 @@ public:
 private:
     /// Where the design area lies in the frame.
     struct Fit {
-        float pixelsPerPoint;
+        float pixelsPerPoint = 1;
         Point margin;
     };
 

@@ -18,7 +18,7 @@ namespace {
 struct Glyph {
     Rect source;   ///< In points of the font's picture.
     Point offset;  ///< From the pen, at the top of the line, right and down.
-    float advance;
+    float advance = 0;
 };
 
 struct BitmapFont {

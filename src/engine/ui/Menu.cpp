@@ -9,7 +9,7 @@ constexpr float kHoldTickSeconds = 0.05f;
 
 }  // namespace
 
-Menu* Menu::create(std::vector<MenuItem*> items) {
+Menu* Menu::create(const std::vector<MenuItem*>& items) {
     auto* menu = make<Menu>();
     menu->enableTouch(TouchMode::Swallowing, kDefaultPriority);
     for (MenuItem* item : items) menu->addChild(item);

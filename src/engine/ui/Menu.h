@@ -62,7 +62,7 @@ class Menu : public Layer {
 public:
     static constexpr int kDefaultPriority = -128;
 
-    static Menu* create(std::vector<MenuItem*> items = {});
+    static Menu* create(const std::vector<MenuItem*>& items = {});
 
     void setEnabled(bool enabled);
     bool isEnabled() const;
