@@ -9,8 +9,9 @@
 
 namespace {
 
-AesParameters row(int mode, int padding, const char* name, std::vector<std::uint8_t> key, std::vector<std::uint8_t> iv,
-                  std::vector<std::uint8_t> plain, std::vector<std::uint8_t> cipher) {
+AesParameters row(int mode, int padding, const char* name, const std::vector<std::uint8_t>& key,
+                  const std::vector<std::uint8_t>& iv, const std::vector<std::uint8_t>& plain,
+                  const std::vector<std::uint8_t>& cipher) {
     AesParameters parameters{};
     parameters.mode = mode;
     parameters.padding = padding;
