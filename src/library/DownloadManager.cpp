@@ -154,8 +154,8 @@ void DownloadManager::DownloadManagerDownloadAndUncompress() {
 bool DownloadManager::downLoad() {
     bool complete = true;
     for (const auto& file : fileList) {
-        const std::string& name = file.count("filename") ? file.at("filename") : std::string();
-        const std::string& url = file.count("url") ? file.at("url") : std::string();
+        const std::string& name = file.contains("filename") ? file.at("filename") : std::string();
+        const std::string& url = file.contains("url") ? file.at("url") : std::string();
         const std::string destination = storagePath + name;
         if (name.empty() || !staysInFolder(name) || !makeFoldersBelow(storagePath, name, 0700)) {
             sendErrorMessage(ErrorCode::CreateFile);

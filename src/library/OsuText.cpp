@@ -20,7 +20,7 @@ void forEachLine(std::string_view text, std::initializer_list<std::string_view> 
         text.remove_prefix(std::min(raw.size() + 1, text.size()));
 
         const std::size_t first = raw.find_first_not_of('\r');
-        if (first == raw.npos) continue;
+        if (first == std::string_view::npos) continue;
         const bool isHeader = raw[first] == '[';
         if (!isHeader && !isWanted) continue;
 
@@ -83,7 +83,7 @@ void readBackground(MetaInfo& meta, std::string_view line) {
 void readKeyValue(MetaInfo& meta, const std::string& section, std::string_view line) {
     const std::size_t colon = line.find(':');
     const std::string_view key = line.substr(0, colon);
-    const std::string_view value = trim(colon == line.npos ? line : line.substr(colon + 1));
+    const std::string_view value = trim(colon == std::string_view::npos ? line : line.substr(colon + 1));
     if (!key.empty() && !value.empty()) meta[section][std::string(key)] = value;
 }
 

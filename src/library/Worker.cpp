@@ -17,7 +17,7 @@ Worker::Busy::~Busy() {
 
 Worker::Worker(std::function<void(std::stop_token)> job)
     : thread_([job = std::move(job), busy = std::make_unique<Busy>()](std::stop_token stop) mutable {
-          job(stop);
+          job(std::move(stop));
           busy.reset();
       }) {}
 
