@@ -16,7 +16,7 @@ struct Login {
 };
 
 Login loginOf(const Fields& request) {
-    const Login login{static_cast<LoginType>(request.number("login_type")), request.text("login_id")};
+    Login login{static_cast<LoginType>(request.number("login_type")), request.text("login_id")};
     if (login.type < LoginType::Guest || login.type > LoginType::Facebook || login.id.empty()) {
         throw BadInput("no login");
     }
