@@ -141,7 +141,7 @@ public:
     static bool getFreeItemStatus(const std::string& name);
     static void setFreeItemStatus(const std::string& name, bool used);
     static void removeLayer(engine::Node* node);
-    static void touchScreen(const engine::Array& point, engine::Node* parent, engine::ButtonHandler handler);
+    static void touchScreen(const engine::Array& point, engine::Node* parent, const engine::ButtonHandler& handler);
     static engine::Label* LabelTTF(const std::string& key);
     static void setLabelTTF(engine::Label* label, const std::string& key);
     static engine::Sprite* createPopup(engine::Size size);

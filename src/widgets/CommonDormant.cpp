@@ -59,7 +59,7 @@ void Common::removeLayer(engine::Node* node) {
     node->removeFromParent();
 }
 
-void Common::touchScreen(const engine::Array& point, engine::Node* parent, engine::ButtonHandler handler) {
+void Common::touchScreen(const engine::Array& point, engine::Node* parent, const engine::ButtonHandler& handler) {
     if (point.size() != 2 || !parent) return;
     engine::ParticleSystem* sparks = engine::ParticleSystem::fromFile("images/png2/touchScreen.plist");
     if (!sparks) return;

@@ -52,9 +52,9 @@ private:
     using AnswerHandler = void (RemoteImage::*)(const engine::HttpResponse&);
 
     void request(const std::string& url, Fit fit, AnswerHandler handler);
-    void responseImage(const engine::HttpResponse& answer);
-    void responseImageRecommend(const engine::HttpResponse& answer);
-    void answer(const engine::HttpResponse& answer, Fit fit);
+    void responseImage(const engine::HttpResponse& response);
+    void responseImageRecommend(const engine::HttpResponse& response);
+    void answer(const engine::HttpResponse& response, Fit fit);
     /// Null when the file is no picture, also under the name that ends in ".png".
     engine::Sprite* loadCached(const std::string& path) const;
     void place(engine::Sprite* picture, Fit fit);
