@@ -117,7 +117,7 @@ struct Collection {
 
     /// A documents folder of its own, so that no save is skipped as unchanged.
     std::string documents(const std::string& name) const {
-        const std::string folder = root / ("documents-" + name + "/");
+        std::string folder = root / ("documents-" + name + "/");
         fs::remove_all(folder);
         fs::create_directories(folder + "tmp");
         return folder;

@@ -43,7 +43,7 @@ protected:
         driver.tapButton(GameResult::TAG_REVIVE);
         game->setAdsShowing(true);  // As the hub does when it asks for the advert.
     }
-    void answerAdvert(engine::Dictionary answer) {
+    void answerAdvert(const engine::Dictionary& answer) {
         game->setAdsShowing(false);
         game->nativeCallbackDataAds(hub, &answer);
         driver.step();

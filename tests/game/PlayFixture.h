@@ -123,12 +123,12 @@ protected:
     }
 
     /// Starts a run of these rows over a silent song, up to the moment its music plays.
-    void play(std::vector<GameScheduleInfo> rows, double songSeconds = 20) {
+    void play(const std::vector<GameScheduleInfo>& rows, double songSeconds = 20) {
         hub->songPath = songSeconds > 0 ? songs.write("song.mp3", support::silentSong(songSeconds)) : "";
         game->setPosition({0, 0});
         game->setVisible(true);
         game->gameStart();
-        for (GameScheduleInfo& row : rows) __gameInfo.scheduleList[row.time].push_back(row);
+        for (const GameScheduleInfo& row : rows) __gameInfo.scheduleList[row.time].push_back(row);
         ASSERT_TRUE(driver.runUntil([] { return __musicPlayer.musicState == MusicState::Playing; }, 10));
     }
 

@@ -31,7 +31,7 @@ struct Field {
         return rules::planRow(info, row, t, context);
     }
 
-    rules::RowPlan slider(std::vector<float> xs, int repeats, float t, int pixelLength = 140) {
+    rules::RowPlan slider(const std::vector<float>& xs, int repeats, float t, int pixelLength = 140) {
         GameScheduleInfo row;
         row.type = 2;
         for (float x : xs) row.points.push_back({x, 192});

@@ -5,8 +5,6 @@
 namespace playtest {
 namespace {
 
-using engine::Point;
-
 class PlayRun : public PlayFixture {
 protected:
     /// A tap of one lane, `early` seconds before t.

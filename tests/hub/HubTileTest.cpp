@@ -40,7 +40,7 @@ protected:
         registerTile(tileKey(row), shown);
         return shown;
     }
-    static MusicInfo playable(const std::string& setID, std::vector<std::pair<int, int>> difficulties) {
+    static MusicInfo playable(const std::string& setID, const std::vector<std::pair<int, int>>& difficulties) {
         MusicInfo row{.setID = setID, .status = STATUS_PLAYABLE, .title = "Title"};
         row.fileInfo.fullnamepath = "/songs/" + setID + ".osz";
         int key = 0;

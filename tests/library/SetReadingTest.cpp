@@ -8,6 +8,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using support::Osu;
 using support::ZipEntry;
 
@@ -40,7 +41,7 @@ TEST(SetReading, SelectsTheSmallestIdInByteOrder) {
 TEST(SetReading, UnsubmittedBeatmapsGetIdsOfTheirOwn) {
     const support::Library library;
     const MusicInfo set =
-        readArchive(library, {{"._a.osu", "\0\x05\x16\x07 resource fork"},
+        readArchive(library, {{"._a.osu", "\0\x05\x16\x07 resource fork"s},
                               {"a.osu", Osu{.version = "Easy", .setId = "-1", .beatmapId = "-1"}.text()},
                               {"b.osu", Osu{.version = "Hard", .setId = "-1", .beatmapId = "0"}.text()},
                               {"c.osu", Osu{.title = "Other", .version = "Hard", .setId = "", .beatmapId = ""}.text()},

@@ -108,8 +108,7 @@ Json::Value ServerTest::send(const std::string& page, const Json::Value& request
 }
 
 Json::Value ServerTest::logIn(Player& player, const Json::Value& friends) {
-    const Json::Value elements =
-        send("user.html", player.request("requestUserInfo", object({{"facebookFriends", friends}})));
+    Json::Value elements = send("user.html", player.request("requestUserInfo", object({{"facebookFriends", friends}})));
     player.userId = elements["userInfo"]["user_id"].asString();
     player.userIndex = elements["userInfo"]["user_idx"].asInt();
     return elements;

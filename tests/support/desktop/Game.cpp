@@ -71,7 +71,7 @@ std::string Game::writeSet(const std::string& folder, const GameSet& set) {
         entries.push_back(
             {fmt::format("{} - {} [{}].osu", set.artist, set.title, difficulty.version), osuText(set, difficulty)});
     }
-    const std::string path = folder + set.file;
+    std::string path = folder + set.file;
     writeZip(path, entries);
     return path;
 }

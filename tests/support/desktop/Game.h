@@ -77,7 +77,7 @@ public:
     MusicInfoObject* tile(const std::string& setID) const;
     MusicInfoObject* tileOf(MusicInfoStatus status) const;
     void tapTile(const std::string& setID);
-    void longPressTile(MusicInfoObject* tile);
+    void longPressTile(MusicInfoObject* shown);
     /// The hub's alert on show, or null; and its message.
     MAlertLayer* alert() const;
     std::string alertText() const;
