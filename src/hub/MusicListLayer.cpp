@@ -68,7 +68,7 @@ bool MusicListLayer::touchBegan(const Touch& touch) {
     return true;
 }
 
-bool MusicListLayer::showList(std::vector<MusicInfo> list, bool force) {
+bool MusicListLayer::showList(const std::vector<MusicInfo>& list, bool force) {
     const hub::ListFilter filter{.favoriteMode = __musicPlayer.favoriteMode,
                                  .favorites = &__musicPlayer.favoriteList,
                                  .keyword = __musicPlayer.searchKeyword,

@@ -43,7 +43,7 @@ public:
     void initMusicListSize();
     /// Builds the rows to show from `list`, and reloads when they differ from those on show or when forced.
     /// True when it reloaded.
-    bool showList(std::vector<MusicInfo> list, bool force);
+    bool showList(const std::vector<MusicInfo>& list, bool force);
     /// Builds every tile again and keeps the scroll position.
     void reload();
     void btnCellClick(const MusicInfo& info) override;
