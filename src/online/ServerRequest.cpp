@@ -91,8 +91,11 @@ void ServerRequest::post(const std::string& url, const char* procType, const std
 
 void ServerRequest::requestURL(const std::string& url, const std::string& body, Receiver receiver, bool async) {
     log("#requestURL : {}", url);
-    requestURLProc(std::make_shared<CURLData>(CURLData{
-        .url = url, .body = body, .target = receiver.target(), .callback = whileInScene(receiver), .async = async}));
+    requestURLProc(std::make_shared<CURLData>(CURLData{.url = url,
+                                                       .body = body,
+                                                       .target = receiver.target(),
+                                                       .callback = whileInScene(std::move(receiver)),
+                                                       .async = async}));
 }
 
 int requestURLProc(const std::shared_ptr<CURLData>& request) {
