@@ -83,7 +83,7 @@ private:
     void placeSlider(NoteLayer* head, float now);
     void drawChainLines(NoteLayer* head);
     void showSpinner(float now);
-    void setSpinnerOpacity(int opacity, bool touched);
+    void setSpinnerOpacity(int opacity, bool guidesOnly);
 
     engine::Sprite* progressBar = nullptr;
     QNLabel2* scoreCaption = nullptr;
