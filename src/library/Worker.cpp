@@ -18,7 +18,7 @@ Worker::Busy::~Busy() {
 Worker::Worker(std::function<void(std::stop_token)> job)
     : thread_([job = std::move(job), busy = std::make_unique<Busy>()](std::stop_token stop) mutable {
           job(std::move(stop));
-          busy.reset();
+          busy.reset();  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the analyser loses it inside jthread.
       }) {}
 
 bool Worker::anyBusy() {
