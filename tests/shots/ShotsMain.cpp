@@ -794,6 +794,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tamvelo-shots: --size takes WxH, such as 1280x720\n");
         return 2;
     }
-    Shots shots(out, lang, {float(width), float(height)}, printLog);
-    return shots.run();
+    try {
+        Shots shots(out, lang, {float(width), float(height)}, printLog);
+        return shots.run();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tamvelo-shots: %s\n", error.what());
+        return 1;
+    }
 }

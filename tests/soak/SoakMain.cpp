@@ -66,20 +66,8 @@ void addSilentSongs(const fs::path& root) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CLI::App app{"Plays every beatmap of a folder through the play layer with a bot."};
-    std::string songsDir;
-    support::PlayHarness::Options options;
-    app.add_option("SONGS_DIR", songsDir, "The folder of beatmaps; nothing is written into it")
-        ->required()
-        ->check(CLI::ExistingDirectory);
-    app.add_option("--lines", options.line, "Lanes, 4 to 7")->check(CLI::Range(4, 7));
-    app.add_option("--speed", options.speed, "Note speed, 1 to 9")->check(CLI::Range(1, 9));
-    app.add_option("--difficulty", options.difficulty, "Note density, 0.01 to 5")->check(CLI::Range(0.01, 5.0));
-    CLI11_PARSE(app, argc, argv);
-
+/// Prints a line for each beatmap; 0 when every run came to its end.
+int soak(const std::string& songsDir, const support::PlayHarness::Options& options) {
     support::PlayFolders folders;
     fs::copy(songsDir, folders.songs(), fs::copy_options::recursive);
     addSilentSongs(folders.songs());
@@ -114,4 +102,26 @@ int main(int argc, char** argv) {
         }
     }
     return allEnded ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Plays every beatmap of a folder through the play layer with a bot."};
+    std::string songsDir;
+    support::PlayHarness::Options options;
+    app.add_option("SONGS_DIR", songsDir, "The folder of beatmaps; nothing is written into it")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--lines", options.line, "Lanes, 4 to 7")->check(CLI::Range(4, 7));
+    app.add_option("--speed", options.speed, "Note speed, 1 to 9")->check(CLI::Range(1, 9));
+    app.add_option("--difficulty", options.difficulty, "Note density, 0.01 to 5")->check(CLI::Range(0.01, 5.0));
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        return soak(songsDir, options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tamvelo-soak: %s\n", error.what());
+        return 1;
+    }
 }
