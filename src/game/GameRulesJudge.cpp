@@ -93,10 +93,8 @@ Scored addGradeVal(GameInfo& info, Grade grade, bool isSub) {
         info.feverTime = kFeverSeconds;
         info.feverPoint = 0;
         scored.feverStarted = true;
-    } else if (info.feverPoint >= kFeverGaugeFull && info.feverTime < 0) {
-        info.feverPoint += getFeverPoint(grade);
-        info.feverTime = 0;
-    } else if (info.feverPoint < kFeverGaugeFull && info.feverTime <= 0) {
+    } else if (info.feverTime <= 0) {
+        // Out of fever every judgement fills the gauge, and a fever that ran out rests at 0.
         info.feverPoint += getFeverPoint(grade);
         info.feverTime = 0;
     }
