@@ -315,8 +315,9 @@ TEST_F(ServerRequestTest, ADamagedQueueOfResultsKeepsWhatCanBeReadAndNothingElse
         const std::size_t logged = world.driver.logLines().size();
         EXPECT_EQ(ServerRequest::queuedResults(), kept) << bytes;
         const auto lines = world.driver.logLines();
-        const bool told = std::any_of(lines.begin() + logged, lines.end(),
-                                      [](const std::string& line) { return line.find("damaged") != line.npos; });
+        const bool told =
+            std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end(),
+                        [](const std::string& line) { return line.find("damaged") != std::string::npos; });
         EXPECT_EQ(told, damaged) << bytes;
         // The file is made sound again.
         EXPECT_TRUE(CommonFunc::stringToJson(*engine::files::read(jsonCachePath(kResultQueueFile))).isArray());
