@@ -279,6 +279,16 @@ std::string rootOf(FolderType folderType, const FolderParsingLayer::Snapshot& sn
     return "";
 }
 
+/// The sections of one beatmap's description, as writeMeta writes them.
+MetaInfo readMeta(const Json::Value& beatmap) {
+    MetaInfo meta;
+    if (!beatmap.isObject()) return meta;
+    for (auto section = beatmap.begin(); section != beatmap.end(); ++section) {
+        meta.emplace_hint(meta.end(), keyOf(section), textMap(*section));
+    }
+    return meta;
+}
+
 std::optional<MusicInfo> readRow(const Json::Value& element, const FolderParsingLayer::Snapshot& snapshot) {
     MusicInfo row = FolderParsingLayer::initMusicInfoStruct();
     row.title = json::getString(element, "title");
@@ -313,13 +323,7 @@ std::optional<MusicInfo> readRow(const Json::Value& element, const FolderParsing
     if (const Json::Value& beatmaps = json::get(element, "arrMetaInfo"); beatmaps.isObject()) {
         auto& metaInfo = row.arrMetaInfo.edit();
         for (auto beatmap = beatmaps.begin(); beatmap != beatmaps.end(); ++beatmap) {
-            MetaInfo meta;
-            if (beatmap->isObject()) {
-                for (auto section = beatmap->begin(); section != beatmap->end(); ++section) {
-                    meta.emplace_hint(meta.end(), keyOf(section), textMap(*section));
-                }
-            }
-            metaInfo.emplace_hint(metaInfo.end(), keyOf(beatmap), std::move(meta));
+            metaInfo.emplace_hint(metaInfo.end(), keyOf(beatmap), readMeta(*beatmap));
         }
     }
     return row;
