@@ -59,9 +59,13 @@ public:
 private:
     enum class Watchdog { Off, Armed, Answered };
 
+    /// Seconds from a step of the login to the next, which lets the screen show the step first.
+    static constexpr float kStepDelay = 0.1f;
+
     // The view.
     void initArtwork();
     void initTexts();
+    void initChangeButton();
     void initLogoBlind();
     void playLogoSound();
     void hideLogoBlind();
