@@ -4,7 +4,9 @@ extern "C" const char* __tsan_default_suppressions();
 
 extern "C" const char* __tsan_default_suppressions() {
     // The HTTP library comes as a shared object built without the checker, which then cannot see that the library's
-    // workers start after its own statics are set.
-    return "race:libcpp-httplib.so\n";
+    // workers start after its own statics are set. The software GL driver of the off-screen window likewise hands its
+    // locks between its own render threads in ways the checker cannot follow.
+    return "race:libcpp-httplib.so\n"
+           "race:swrast_dri.so\n";
 }
 #endif
