@@ -85,8 +85,12 @@ std::string ServerRequest::requestText(const char* procType, const std::string& 
     return fmt::format(R"({{"procType":"{}",{}{}"null":""}})", procType, getDeviceInfo(), members);
 }
 
+std::string ServerRequest::requestBody(const std::string& text) {
+    return "jsonbody=" + CommonFunc::encrypt(text);
+}
+
 void ServerRequest::post(const std::string& url, const char* procType, const std::string& members, Receiver receiver) {
-    requestURL(url, "jsonbody=" + CommonFunc::encrypt(requestText(procType, members)), std::move(receiver));
+    requestURL(url, requestBody(requestText(procType, members)), std::move(receiver));
 }
 
 void ServerRequest::requestURL(const std::string& url, const std::string& body, Receiver receiver, bool async) {

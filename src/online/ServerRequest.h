@@ -66,6 +66,8 @@ private:
 
     /// The request as it is written before encryption.
     std::string requestText(const char* procType, const std::string& members) const;
+    /// The form field that carries a request's text, encrypted.
+    static std::string requestBody(const std::string& text);
     void post(const std::string& url, const char* procType, const std::string& members, Receiver receiver);
     /// Sends a result report, and keeps it for later when no answer comes.
     void sendResult(const std::string& text, Receiver receiver);

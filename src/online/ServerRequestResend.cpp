@@ -24,10 +24,6 @@ std::string queuePath() {
     return jsonCachePath(kResultQueueFile);
 }
 
-std::string requestBody(const std::string& text) {
-    return "jsonbody=" + CommonFunc::encrypt(text);
-}
-
 bool isResultReport(const Json::Value& entry) {
     if (!entry.isString()) return false;
     const Json::Value request = CommonFunc::stringToJson(entry.asString());
