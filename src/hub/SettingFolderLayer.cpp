@@ -23,10 +23,9 @@ constexpr float kFieldLeastFontSize = 16;
 /// What the box keeps clear of text at its two ends and for the caret.
 constexpr float kFieldPadding = 20;
 
-float fittingFontSize(const std::string& text, float room) {
+float fieldFontSize(const std::string& text, float room) {
     const float width = Label::create(text, "", kFieldFontSize)->getContentSize().width;
-    if (width <= room) return kFieldFontSize;
-    return std::max(kFieldLeastFontSize, std::floor(kFieldFontSize * room / width));
+    return ui::fittingFontSize(kFieldFontSize, width, room, kFieldLeastFontSize);
 }
 
 }  // namespace
@@ -45,7 +44,7 @@ bool SettingFolderLayer::init() {
     title->setString(Common::lang("setting::list::sdcard"));
 
     editBox = ui::addTextField(background, 30, "setting::sdcardPlaceHolder", TouchPriority::kSettingChild, this);
-    editBox->setFontSize(fittingFontSize(__settingInfo.songsFolder, editBox->getContentSize().width - kFieldPadding));
+    editBox->setFontSize(fieldFontSize(__settingInfo.songsFolder, editBox->getContentSize().width - kFieldPadding));
     editBox->setText(__settingInfo.songsFolder);
 
     const struct {

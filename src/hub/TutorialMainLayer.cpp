@@ -127,7 +127,7 @@ void TutorialMainLayer::initSyncBtn() {
         const float room = settingLeft - kClearance - hint->getPosition().x;
         const float width = hint->getContentSize().width;
         if (width > room) {
-            hint->setFontSize(std::max(kLeastHintSize, std::floor(hint->getFontSize() * room / width)));
+            hint->setFontSize(ui::fittingFontSize(hint->getFontSize(), width, room, kLeastHintSize));
             if (hint->getContentSize().width > room) hint->setDimensions({room, 0});
         }
     }

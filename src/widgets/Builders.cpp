@@ -1,5 +1,8 @@
 #include "widgets/Builders.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/Globals.h"
 #include "common/Common.h"
 #include "engine/scene/Director.h"
@@ -77,6 +80,11 @@ engine::EditBox* addTextField(engine::Node* panel, float raise, const std::strin
     box->setDelegate(delegate);
     box->setTouchPriority(priority);
     return add(field, box, {.at = {fieldSize.width / 2 + 10, 40}});
+}
+
+float fittingFontSize(float size, float width, float room, float least) {
+    if (width <= room) return size;
+    return std::max(least, std::floor(size * room / width));
 }
 
 void cropToCover(engine::Sprite* picture, engine::Size area) {

@@ -75,6 +75,10 @@ QNMenu* addCloseButton(engine::Node* panel, int tag, int priority, engine::Butto
 engine::EditBox* addTextField(engine::Node* panel, float raise, const std::string& placeholderKey, int priority,
                               engine::EditBoxDelegate* delegate);
 
+/// The font size at which a text that is `width` wide at `size` fits into `room`: `size` itself when it fits, else
+/// smaller in proportion, but never below `least`.
+float fittingFontSize(float size, float width, float room, float least);
+
 /// Scales the picture to cover an area, and cuts what overhangs equally on both sides.
 void cropToCover(engine::Sprite* picture, engine::Size area);
 
