@@ -127,10 +127,7 @@ TEST_F(FaultJourney, EachDamagedCacheIsMadeAgainAndNothingStoredIsLost) {
     game.openReady("801");
     game.playToResult(true);
     ASSERT_TRUE(game.findWayBackToList());
-    ASSERT_TRUE(game.driver.waitUntil([&] {
-        game.driver.step();
-        return !__userInfo->userMusicScore.empty();
-    }));
+    ASSERT_TRUE(game.waitForBestScores());
     const Json::Value best = __userInfo->userMusicScore;
     const int sort = __musicPlayer.sortType;
 
@@ -146,10 +143,7 @@ TEST_F(FaultJourney, EachDamagedCacheIsMadeAgainAndNothingStoredIsLost) {
         ASSERT_TRUE(game.atRestOnList());
         EXPECT_NE(game.tile("801"), nullptr);
         EXPECT_NE(game.tile("802"), nullptr);
-        ASSERT_TRUE(game.driver.waitUntil([&] {
-            game.driver.step();
-            return !__userInfo->userMusicScore.empty();
-        })) << "the best scores never came back";
+        ASSERT_TRUE(game.waitForBestScores()) << "the best scores never came back";
         EXPECT_EQ(bestOf(__userInfo->userMusicScore), bestOf(best)) << __userInfo->userMusicScore.toStyledString();
         if (std::string(cache) != "settings.txt") {
             EXPECT_EQ(__musicPlayer.sortType, sort);

@@ -36,10 +36,7 @@ void layOut(const std::filesystem::path& home) {
     game.openReady("700");
     game.playToResult(true);
     ASSERT_TRUE(game.findWayBackToList());
-    ASSERT_TRUE(game.driver.waitUntil([&] {
-        game.driver.step();
-        return !__userInfo->userMusicScore.empty();
-    }));
+    ASSERT_TRUE(game.waitForBestScores());
 
     // Where the list's buttons are in a window of 1280 x 720, for the script's clicks.
     std::ofstream places(home / "buttons.txt");

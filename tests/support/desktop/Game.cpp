@@ -261,6 +261,13 @@ bool Game::atRestOnList() const {
            !driver.find<AttendanceLayer>();
 }
 
+bool Game::waitForBestScores() {
+    return driver.waitUntil([this] {
+        driver.step();
+        return !__userInfo->userMusicScore.empty();
+    });
+}
+
 bool Game::findWayBackToList(int tries) {
     for (int attempt = 0; attempt < tries; ++attempt) {
         driver.run(0.3);

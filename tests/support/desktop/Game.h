@@ -93,6 +93,8 @@ public:
     [[nodiscard]] bool findWayBackToList(int tries = 40);
     /// The list with nothing over it.
     bool atRestOnList() const;
+    /// Steps until the player's best scores have come from the server. False when they never came.
+    [[nodiscard]] bool waitForBestScores();
 
     /// Plays the browser on the download page that the game opened last: posts the archive's address as the page's
     /// form does, and gives back the page that follows, with its message for the player.
