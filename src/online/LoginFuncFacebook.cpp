@@ -27,6 +27,17 @@ PeopleInfo friendRow(const FacebookUtil::TextMap& row, bool invitable) {
     return person;
 }
 
+/// Puts the people of a friend list in place of those known before, keyed by their social id; a failed read leaves
+/// none.
+void takePeople(std::map<std::string, PeopleInfo>& people, const Facebook::Result& result, bool invitable) {
+    people.clear();
+    if (!result.succeeded()) return;
+    for (const auto& row : result.rows) {
+        PeopleInfo person = friendRow(row, invitable);
+        people[person.facebook_id] = std::move(person);
+    }
+}
+
 }  // namespace
 
 void LoginFunc::requestFacebook() {
@@ -62,22 +73,10 @@ void LoginFunc::returnCallFuncFB(const Facebook::Result& result) {
         Common::saveStringData("FACEBOOK_IMAGE", user.facebookInfo.user_photo);
         facebook->requestFriends({this, &LoginFunc::returnCallFuncFB});
     } else if (result.callname == Facebook::kFriends) {
-        user.friendMap.clear();
-        if (ok) {
-            for (const auto& row : result.rows) {
-                PeopleInfo person = friendRow(row, false);
-                user.friendMap[person.facebook_id] = std::move(person);
-            }
-        }
+        takePeople(user.friendMap, result, false);
         facebook->requestInvitableFriends({this, &LoginFunc::returnCallFuncFB});
     } else if (result.callname == Facebook::kInvitableFriends) {
-        user.invitableFriendMap.clear();
-        if (ok) {
-            for (const auto& row : result.rows) {
-                PeopleInfo person = friendRow(row, true);
-                user.invitableFriendMap[person.facebook_id] = std::move(person);
-            }
-        }
+        takePeople(user.invitableFriendMap, result, true);
         if (delegate) delegate->responseFacebookSuccess();
     }
 }
