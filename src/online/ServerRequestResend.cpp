@@ -121,6 +121,6 @@ const Json::Value* takeResultAnswer(const ServerResult& result, UserInfo& user) 
                     {"rankExp", &UserInfo::rankExp},
                     {"rankCurrentLevelExp", &UserInfo::rankCurrentLevelExp},
                     {"rankNextLevelExp", &UserInfo::rankNextLevelExp}};
-    for (const auto& [name, field] : kFigures) user.*field = json::getInt(answer, name);
+    for (const auto& [name, field] : kFigures) user.*field = json::getLooseInt(answer, name);
     return &answer;
 }

@@ -73,6 +73,11 @@ TEST_F(PlayEnd, TheAnswerUpdatesTheUserAndALevelUpShowsItsRewards) {
     EXPECT_EQ(__userInfo->dia, 12);
     EXPECT_EQ(alertOn(game), nullptr) << "Reaching level 1 is no level-up";
 
+    // The figures may come as texts too.
+    answer.data["reportGameResult"]["dia"] = "15";
+    game->getGameData()->responseGameResult(answer);
+    EXPECT_EQ(__userInfo->dia, 15);
+
     answer.data["reportGameResult"]["rankLevel"] = 3;
     game->setVisible(true);
     game->getGameData()->responseGameResult(answer);
