@@ -35,7 +35,7 @@ void writeJson(const Json::Value& value, std::string& out) {
             const char* begin = nullptr;
             const char* end = nullptr;
             value.getString(&begin, &end);
-            json::appendQuoted(out, std::string_view(begin, static_cast<std::size_t>(end - begin)));
+            json::appendFileQuoted(out, std::string_view(begin, static_cast<std::size_t>(end - begin)));
             break;
         }
         case Json::booleanValue: out += value.asBool() ? "true" : "false"; break;
@@ -54,7 +54,7 @@ void writeJson(const Json::Value& value, std::string& out) {
             for (const std::string& name : value.getMemberNames()) {
                 if (!first) out += ',';
                 first = false;
-                json::appendQuoted(out, name);
+                json::appendFileQuoted(out, name);
                 out += ':';
                 writeJson(value[name], out);
             }

@@ -38,6 +38,31 @@ Integer saturate(const Json::Value& value) {
     return 0;
 }
 
+/// Only the quotation mark, the backslash and controls are escaped; every other byte goes as it is, whether or not
+/// it is UTF-8. Readers of the cache files turn "[br]" into a line break, so a file gets no bracket as it is, and no
+/// DEL.
+void appendEscaped(std::string& out, std::string_view text, bool forFile) {
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || (forFile && (c == '[' || c == 0x7f))) {
+                    out += fmt::format("\\u{:04x}", static_cast<unsigned char>(c));
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
 }  // namespace
 
 const Json::Value& get(const Json::Value& object, std::string_view key) {
@@ -154,27 +179,11 @@ std::string quote(std::string_view text) {
 }
 
 void appendQuoted(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            // Readers of the cache files turn "[br]" into a line break, so no bracket is written as it is.
-            case '[': out += "\\u005b"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-                    out += fmt::format("\\u{:04x}", static_cast<unsigned char>(c));
-                } else {
-                    out += c;  // Bytes above 0x7f go out as they are, whether or not they are UTF-8.
-                }
-        }
-    }
-    out += '"';
+    appendEscaped(out, text, false);
+}
+
+void appendFileQuoted(std::string& out, std::string_view text) {
+    appendEscaped(out, text, true);
 }
 
 }  // namespace json

@@ -46,9 +46,12 @@ int getLooseInt(const Json::Value& object, std::string_view key);
 /// A member to write to. Whatever `object` held that is no object is replaced by one.
 Json::Value& edit(Json::Value& object, const std::string& key);
 
-/// The bytes as a JSON string, with its quotes.
+/// The bytes as a JSON string, with its quotes: the quotation mark, the backslash and controls escaped, every other
+/// byte as it is.
 std::string quote(std::string_view text);
 /// The same, added to the end of `out`, for writers that build a long text.
 void appendQuoted(std::string& out, std::string_view text);
+/// For the cache files, which are read back through CommonFunc::fileToJson(): a bracket and DEL are escaped as well.
+void appendFileQuoted(std::string& out, std::string_view text);
 
 }  // namespace json

@@ -42,11 +42,11 @@ public:
     std::string& key(std::string_view name) {
         if (!first_) out_ += ',';
         first_ = false;
-        json::appendQuoted(out_, name);
+        json::appendFileQuoted(out_, name);
         out_ += ':';
         return out_;
     }
-    void text(std::string_view name, std::string_view value) { json::appendQuoted(key(name), value); }
+    void text(std::string_view name, std::string_view value) { json::appendFileQuoted(key(name), value); }
     void number(std::string_view name, long long value) { key(name) += std::to_string(value); }
 
 private:

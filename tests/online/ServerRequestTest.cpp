@@ -10,6 +10,7 @@
 #include "common/Json.h"
 #include "engine/files/Files.h"
 #include "online/ServerRequest.h"
+#include "server/Json.h"
 #include "support/base/ScriptedServer.h"
 #include "support/base/TempDir.h"
 #include "support/online/OnlineWorld.h"
@@ -128,6 +129,21 @@ TEST_F(ServerRequestTest, BeatmapTextsTravelAsTheyAreAndNumbersAreCut) {
     EXPECT_EQ(request["beatmapID"], "");
     EXPECT_EQ(request["currentLang"], "Etc");
     EXPECT_EQ(request["null"], "");
+}
+
+TEST_F(ServerRequestTest, OnlyQuotesBackslashesAndControlsAreEscaped) {
+    Json::Value args;
+    args["title"] = "[Hard] \"A\\B\"\x1f\x7f\xe2\x98\x86";
+    args["version"] = "[Insane]";
+    ServerRequest::getShared()->reportGameResult(args, catcher->receiver());
+    const std::string text = lastText();
+
+    EXPECT_THAT(text, HasSubstr(R"("title":"[Hard] \"A\\B\"\u001f)"
+                                "\x7f\xe2\x98\x86\""));
+    EXPECT_THAT(text, HasSubstr(R"("version":"[Insane]")"));
+    Json::Value read;
+    ASSERT_TRUE(server::parse(text, read)) << "the server reads it";
+    EXPECT_EQ(read["title"].asString(), args["title"].asString());
 }
 
 TEST_F(ServerRequestTest, AtMostFiftyOneFriendIdsAreSentAndNoneIsNull) {
