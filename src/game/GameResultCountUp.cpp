@@ -82,9 +82,10 @@ void GameResult::showGrade() {
     icon->runAction(engine::spawn({engine::scaleTo(0.2f, 1), engine::fadeTo(0.2f, 255)}));
     if (grade == "F") return;
 
-    // Nothing judged gives no rate; the screen then shows 0 rather than a rate that is not a number.
+    // Nothing judged gives no rate; the screen then shows 0 rather than a rate that is not a number. The percentage
+    // is a float product, widened only for the text: 159 of 160 reads 99.38.
     const float rate = GameData::getAccuracyRate();
-    const double percent = rate == rate ? static_cast<double>(rate) * 100 : 0.0;
+    const double percent = rate == rate ? static_cast<double>(rate * 100) : 0.0;
     QNLabel* accuracy = QNLabel::create(formatText(Common::lang("game::result::txtAccuracy"), percent), 22,
                                         Common::getDefaultFontTTF());
     accuracy->setPosition({at.x, at.y - 75});

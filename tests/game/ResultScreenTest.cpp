@@ -104,6 +104,13 @@ TEST_F(ResultScreen, ACompletedRunCountsItsFiguresUpAndPreviewsTheExperience) {
     EXPECT_NE(driver.findByText("+20"), nullptr);
 }
 
+TEST_F(ResultScreen, TheAccuracyIsTheFloatRateTimesAHundred) {
+    __gameInfo.gradeCnt = {{Grade::Perfect, 159}, {Grade::Miss, 1}};
+    open(false);
+    driver.run(3);
+    EXPECT_NE(driver.findByText("Accuracy 99.38%"), nullptr);
+}
+
 TEST_F(ResultScreen, TheBackKeyLeavesLikeMainUnlessAPopupOfItsOwnIsOpen) {
     GameResult* screen = open(false);
     screen->setPopupLayerStatus(true);
