@@ -41,10 +41,16 @@ constexpr DownloadText kDownloadTexts[] = {
     {"txtList", "webview::list::str"},
 };
 
+/// "|" between every two entries, empty ones too, so that the page finds each entry where it was.
 template <class Texts>
 std::string joined(const Texts& texts) {
     std::string text;
-    for (const auto& piece : texts) text += (text.empty() ? "" : "|") + piece;
+    bool first = true;
+    for (const auto& piece : texts) {
+        if (!first) text += '|';
+        first = false;
+        text += piece;
+    }
     return text;
 }
 

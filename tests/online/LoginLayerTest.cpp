@@ -62,6 +62,11 @@ protected:
 };
 
 TEST_F(LoginLayerTest, AGuestReachesTheHandOverThroughTheChooser) {
+    world.serverConfig.overrides["downloadPrefixes"] = Json::Value(Json::arrayValue);
+    for (const char* prefix : {"", "http://a/", "", "http://b/"})
+        world.serverConfig.overrides["downloadPrefixes"].append(prefix);
+    world.serverConfig.overrides["downloadsDenied"] = Json::Value(Json::arrayValue);
+    for (const char* denied : {"bad", ""}) world.serverConfig.overrides["downloadsDenied"].append(denied);
     world.startLocalServer();
     __settingInfo.isFirstRun = true;
     open();
@@ -95,6 +100,8 @@ TEST_F(LoginLayerTest, AGuestReachesTheHandOverThroughTheChooser) {
     EXPECT_EQ(info[0].params.at("user_id"), __userInfo->user_id);
     EXPECT_EQ(info[0].params.at("lang"), "eng");
     EXPECT_EQ(info[0].params.at("listURL"), __settingInfo.serverStatus.webview_list_url);
+    EXPECT_EQ(info[0].params.at("prefixList"), "|http://a/||http://b/") << "empty entries keep their place";
+    EXPECT_EQ(info[0].params.at("denyList"), "|bad");
     EXPECT_EQ(world.host.calls("GPG_requestLogin").size(), 1u);
 }
 
