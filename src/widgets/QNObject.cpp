@@ -92,7 +92,11 @@ int QNObject::getRandInt(const QNRangeInt& range) const {
 
 float QNObject::getRandFloat(const QNRangeFloat& range) const {
     if (!range.hasSecond) return range.first;
-    const auto tenths = [](float value) { return static_cast<std::int64_t>(std::clamp(value * 10.0, -1e15, 1e15)); };
+    // The tenths are a float product, so 0.7 gives 7; a bound that is no number gives 0.
+    const auto tenths = [](float value) {
+        const float product = value * 10;
+        return product == product ? static_cast<std::int64_t>(std::clamp(product, -1e15f, 1e15f)) : 0;
+    };
     const std::int64_t low = tenths(range.first);
     std::int64_t high = tenths(range.second);
     if (low >= high) high = low + 1;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <set>
 
 #include "common/CommonFunc.h"
@@ -26,6 +27,20 @@ TEST(QNObjectRandom, DrawsFromTheStartUpToButNotIncludingTheEnd) {
     }
     EXPECT_EQ(ints, (std::set<int>{3, 4}));
     EXPECT_EQ(tenths, (std::set<int>{5, 6, 7, 8, 9}));
+    // Tenths are float products: 0.7 is seven of them, not six. A bound that is no number counts 0.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float first, second;
+        int least, most;
+    } cases[] = {{0.7f, 0.8f, 7, 7}, {nan, 0.3f, 0, 2}, {0.5f, nan, 5, 5}, {nan, nan, 0, 0}};
+    for (const auto& [first, second, least, most] : cases) {
+        for (int i = 0; i < 40; ++i) {
+            const int drawn = static_cast<int>(
+                std::lround(object->getRandFloat({.hasSecond = true, .first = first, .second = second}) * 10));
+            EXPECT_GE(drawn, least) << first << " " << second;
+            EXPECT_LE(drawn, most) << first << " " << second;
+        }
+    }
     // The widest range does not overflow.
     EXPECT_LT(object->getRandInt({.hasSecond = true, .first = INT32_MIN, .second = INT32_MAX}), INT32_MAX);
 }
