@@ -86,7 +86,7 @@ float Common::getCurrentTime() {
 int Common::getExp(int step, int base, int level, bool inclusive) {
     if (inclusive && level <= 0)
         return saturated(static_cast<long double>(step) * (static_cast<long double>(base) + level));
-    return saturated(levelSum(step, base, inclusive ? level : level - 1));
+    return saturated(levelSum(step, base, inclusive ? level : static_cast<long double>(level) - 1));
 }
 
 int Common::getRank(int step, int base, int exp, int startLevel) {
@@ -178,9 +178,14 @@ float Common::getSectorRandom(float width) {
 
 float Common::getSpeed(const QNRangeFloat& range) {
     if (!range.hasSecond) return range.first;
-    constexpr float kLimit = 2e7f;  // Hundredths that still fit an int.
-    const int lo = static_cast<int>(std::clamp(range.first * 100, -kLimit, kLimit));
-    int hi = static_cast<int>(std::clamp(range.second * 100, -kLimit, kLimit));
+    // Hundredths that still fit an int; a bound that is no number counts 0.
+    const auto hundredths = [](float value) {
+        constexpr float kLimit = 2e7f;
+        const float product = value * 100;
+        return product == product ? static_cast<int>(std::clamp(product, -kLimit, kLimit)) : 0;
+    };
+    const int lo = hundredths(range.first);
+    int hi = hundredths(range.second);
     if (hi <= lo) hi = lo + 1;
     return static_cast<float>(lo + static_cast<int>(engine::random32() % static_cast<std::uint32_t>(hi - lo))) / 100;
 }

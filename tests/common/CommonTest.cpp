@@ -135,6 +135,28 @@ TEST(SmallTexts, RandomDrawsStayInTheirRanges) {
     EXPECT_EQ(Common::getSpeed({true, 2.0f, 1.0f}), 2.0f);
 }
 
+TEST(SmallTexts, LevelsAndBoundsFromOutsideGiveDefinedResults) {
+    const struct {
+        int level;
+        bool inclusive;
+        int exp;
+    } levels[] = {{INT32_MIN, false, 0}, {INT32_MIN, true, INT32_MIN}, {INT32_MAX, true, INT32_MAX}};
+    for (const auto& [level, inclusive, exp] : levels) EXPECT_EQ(Common::getExp(10, 5, level, inclusive), exp) << level;
+
+    // A bound that is no number counts 0.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float first, second, least, below;
+    } speeds[] = {{nan, 1, 0, 1}, {0.5f, nan, 0.5f, 0.51f}, {nan, nan, 0, 0.01f}, {1e30f, nan, 200000, 200001}};
+    for (const auto& [first, second, least, below] : speeds) {
+        for (int i = 0; i < 20; ++i) {
+            const float speed = Common::getSpeed({true, first, second});
+            EXPECT_GE(speed, least) << first << " " << second;
+            EXPECT_LT(speed, below) << first << " " << second;
+        }
+    }
+}
+
 TEST(Format, FillsPlaceholdersAndSurvivesWrongOnes) {
     const struct {
         std::string text;
