@@ -1,6 +1,7 @@
 // The data hub's settings, language packs and start-up chain with the platform.
 #include "library/DataFunc.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/AppConfig.h"
@@ -182,7 +183,8 @@ bool DataFunc::init() {
 
     const std::string tempFolder = __docPath + kTempFolder;
     Common::createFolder(tempFolder);
-    if (Common::loadIntData("TEMP_REMOVE_DATE") + kPurgeInterval < Common::getNow()) {
+    // In 64 bits, so that a stored date at the end of its range means no purge rather than one at every start.
+    if (std::int64_t{Common::loadIntData("TEMP_REMOVE_DATE")} + kPurgeInterval < Common::getNow()) {
         // Best scores, the download queue and the results that the server has yet to hear cannot be made again.
         RemoteImage::removeFolder(tempFolder, {kBestScoreFile, kDownloadQueueFile, kResultQueueFile});
         Common::saveIntData("TEMP_REMOVE_DATE", Common::getNow());

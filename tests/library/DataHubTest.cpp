@@ -123,6 +123,24 @@ TEST_F(DataHub, TheFirstRunStoresItsChoicesAndEmptiesTheTemporaryFolder) {
     EXPECT_FALSE(std::filesystem::exists(folders.documents() + "tmp/1234.jpg"));
 }
 
+TEST_F(DataHub, TheTemporaryFolderIsEmptiedOnlyAWeekAfterTheStoredDate) {
+    const int now = Common::getNow();
+    const struct {
+        int stored;
+        bool emptied;
+    } cases[] = {{INT32_MAX, false}, {now - 604800 + 3600, false}, {now - 604800 - 3600, true}, {INT32_MIN, true}};
+    for (const auto& [stored, emptied] : cases) {
+        support::writeFile(folders.documents() + "tmp/1234.jpg", "old");
+        __settingInfo.isTempRemoved = false;
+        Common::saveIntData("TEMP_REMOVE_DATE", stored);
+        DataFunc* hub = makeHub();
+        EXPECT_EQ(__settingInfo.isTempRemoved, emptied) << stored;
+        EXPECT_NE(std::filesystem::exists(folders.documents() + "tmp/1234.jpg"), emptied) << stored;
+        hub->removeFromParent();
+        driver.step();
+    }
+}
+
 TEST_F(DataHub, APhoneStartsWithItsAudioDelay) {
     appConfig().firstRunSync = -0.2f;
     makeHub();
