@@ -168,6 +168,24 @@ const Json::Value& setScores(const std::string& setID) {
 
 }  // namespace
 
+std::string recommendedId(const Json::Value& entry) {
+    return json::getString(entry, "id");
+}
+
+std::vector<std::string> takeRecommended(Json::Value& list, const std::string& setID) {
+    Json::Value kept(Json::arrayValue);
+    std::vector<std::string> urls;
+    for (const Json::Value& entry : json::elements(list)) {
+        if (recommendedId(entry) == setID) {
+            urls.push_back(json::getString(entry, "osz"));
+        } else {
+            kept.append(entry);
+        }
+    }
+    list = kept;
+    return urls;
+}
+
 Json::Value bestRecord(const std::string& setID, const std::string& beatmapID) {
     const Json::Value& record = json::get(setScores(setID), beatmapID);
     return record.isObject() ? record : Json::Value();

@@ -54,6 +54,10 @@ int metaInt(const std::string& text);
 std::string difficultyIcon(int mode, int grade);
 /// The grade's picture, or "" for a grade that has none.
 std::string rankIcon(const std::string& rank);
+/// The set id of a recommended entry as text, whether it arrives as a text or a number.
+std::string recommendedId(const Json::Value& entry);
+/// The archive addresses of the recommended entries of that set, which leave the list; the others keep their order.
+std::vector<std::string> takeRecommended(Json::Value& list, const std::string& setID);
 /// The sum of the user's best scores on the set's beatmaps.
 int bestScoreSum(const std::string& setID);
 /// The user's best record of a beatmap, or null.

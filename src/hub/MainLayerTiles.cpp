@@ -1,8 +1,8 @@
 // What a tap on a tile of the list or of the tutorial does.
 #include "app/Globals.h"
 #include "common/Common.h"
-#include "common/Json.h"
 #include "hub/DeletionMark.h"
+#include "hub/HubRules.h"
 #include "hub/MainLayer.h"
 
 using namespace engine;
@@ -56,17 +56,8 @@ void MainLayer::showSubMusicList(const MusicInfo& info) {
 }
 
 void MainLayer::downloadRecommended(const MusicInfo& row) {
-    Json::Value kept(Json::arrayValue);
-    std::vector<std::string> urls;
-    for (const Json::Value& entry : json::elements(__settingInfo.serverStatus.recommend_list)) {
-        if (json::getString(entry, "id") == row.setID) {
-            urls.push_back(json::getString(entry, "osz"));
-        } else {
-            kept.append(entry);
-        }
-    }
     // The list shrinks first, so that the rescan which the download asks for no longer offers the set.
-    __settingInfo.serverStatus.recommend_list = kept;
+    const std::vector<std::string> urls = hub::takeRecommended(__settingInfo.serverStatus.recommend_list, row.setID);
     for (const std::string& url : urls) {
         MusicDownloadLayer* page = MusicDownloadLayer::create();
         if (!page) continue;

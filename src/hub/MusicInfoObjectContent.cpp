@@ -89,7 +89,7 @@ void MusicInfoObject::drawRecommend() {
     const Json::Value& list = __settingInfo.serverStatus.recommend_list;
     if (!list.isArray() || list.empty()) return;
     const Json::Value& entry = list[static_cast<Json::ArrayIndex>(random32() % list.size())];
-    info.setID = entry["id"].isConvertibleTo(Json::stringValue) ? entry["id"].asString() : "";
+    info.setID = hub::recommendedId(entry);
     info.background = entry["img"].isString() ? entry["img"].asString() : "";
 
     albumBox = Sprite::create();

@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "hub/DeletionMark.h"
+#include "hub/HubRules.h"
 #include "hub/MusicInfoObject.h"
 #include "support/engine/Driver.h"
 
@@ -150,6 +151,27 @@ TEST_F(Tiles, ARecommendedTileWithNothingToRecommendStaysBare) {
     __settingInfo.serverStatus.recommend_list.append(entry);
     MusicInfoObject* picked = tile({.setID = "0", .status = STATUS_ROW_RECOMMEND});
     EXPECT_EQ(picked->info.setID, "777");
+}
+
+TEST_F(Tiles, ATapOnARecommendedTileFindsItsEntryWhateverTheKindOfItsId) {
+    const Json::Value ids[] = {"777", 777, 12.1, 3.0, true, -5};
+    for (const Json::Value& id : ids) {
+        Json::Value entry;
+        entry["id"] = id;
+        entry["osz"] = "http://example.invalid/picked.osz";
+        Json::Value other;
+        other["id"] = "other";
+        __settingInfo.serverStatus.recommend_list = Json::Value(Json::arrayValue);
+        __settingInfo.serverStatus.recommend_list.append(entry);
+        MusicInfoObject* picked = tile({.setID = "0", .status = STATUS_ROW_RECOMMEND});
+        __settingInfo.serverStatus.recommend_list.append(other);
+
+        EXPECT_EQ(takeRecommended(__settingInfo.serverStatus.recommend_list, picked->info.setID),
+                  std::vector<std::string>{"http://example.invalid/picked.osz"})
+            << id.toStyledString();
+        ASSERT_EQ(__settingInfo.serverStatus.recommend_list.size(), 1u);
+        EXPECT_EQ(__settingInfo.serverStatus.recommend_list[0]["id"], "other");
+    }
 }
 
 }  // namespace
