@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 
@@ -126,19 +128,20 @@ bool needsReload(const std::vector<MusicInfo>& shown, const std::vector<MusicInf
 }
 
 int metaInt(const std::string& text) {
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 std::vector<std::string> orderedBeatmaps(const MusicInfo& set) {
     struct Row {
         std::string key;
-        int rank;
+        std::int64_t rank;  // Wide enough for any mode and grade that a file gives.
     };
     std::vector<Row> rows;
     for (const auto& [key, meta] : set.arrMetaInfo) {
         const int mode = metaInt(set.meta(key, "General", "Mode"));
         const int grade = metaInt(set.meta(key, "Difficulty", "Grade"));
-        rows.push_back({key, mode * 100 + grade});
+        rows.push_back({key, std::int64_t{mode} * 100 + grade});
     }
     exchangeSort(rows, [](const Row& a, const Row& b) { return a.rank < b.rank; });
     std::vector<std::string> keys;

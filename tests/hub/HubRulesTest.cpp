@@ -100,6 +100,19 @@ TEST(OrderedBeatmaps, AscendByModeAndGradeAndKeepTheExchangeOrderOfTies) {
     EXPECT_EQ(orderedBeatmaps(set), (std::vector<std::string>{"B", "A", "E", "C", "D"}));
 }
 
+TEST(OrderedBeatmaps, ModesAndGradesAtTheEndsOfTheRangeStillAscend) {
+    MusicInfo set;
+    auto add = [&](const std::string& key, const std::string& mode, const std::string& grade) {
+        set.arrMetaInfo.edit()[key] = {{"General", {{"Mode", mode}}}, {"Difficulty", {{"Grade", grade}}}};
+    };
+    add("A", "2147483647", "2147483647");
+    add("B", "-2147483648", "-2147483648");
+    add("C", "99999999999", "0");  // beyond an int, read as its largest
+    add("D", "0", "3");
+    add("E", "21474837", "0");
+    EXPECT_EQ(orderedBeatmaps(set), (std::vector<std::string>{"B", "D", "E", "C", "A"}));
+}
+
 TEST(TablesOutOfRange, GiveNoPicture) {
     __arrIcon[0][0] = "easy.png";
     EXPECT_EQ(difficultyIcon(0, 0), "icon/osu/easy.png");
