@@ -199,7 +199,15 @@ int bestScoreSum(const std::string& setID) {
     if (!set.isObject()) return 0;
     long long sum = 0;
     for (const Json::Value& record : set) sum += json::getInt64(record, "score");
-    return static_cast<int>(std::clamp<long long>(sum, 0, 2'000'000'000));
+    return static_cast<int>(std::clamp<long long>(sum, 0, kHighestShownScore));
+}
+
+long long bestScore(const Json::Value& record) {
+    const Json::Value& score = json::get(record, "score");
+    if (!score.isNumeric()) return 0;
+    const double points = score.asDouble();
+    if (!(points > 0)) return 0;
+    return points < static_cast<double>(kHighestShownScore) ? static_cast<long long>(points) : kHighestShownScore;
 }
 
 std::string sizeText(std::int64_t bytes) {

@@ -58,8 +58,12 @@ std::string rankIcon(const std::string& rank);
 std::string recommendedId(const Json::Value& entry);
 /// The archive addresses of the recommended entries of that set, which leave the list; the others keep their order.
 std::vector<std::string> takeRecommended(Json::Value& list, const std::string& setID);
+/// The highest score that a tile or a card shows; a larger one, which only a damaged record holds, reads as this.
+inline constexpr long long kHighestShownScore = 2'000'000'000;
 /// The sum of the user's best scores on the set's beatmaps.
 int bestScoreSum(const std::string& setID);
+/// The whole points of a best record's score, between 0 and kHighestShownScore.
+long long bestScore(const Json::Value& record);
 /// The user's best record of a beatmap, or null.
 Json::Value bestRecord(const std::string& setID, const std::string& beatmapID);
 

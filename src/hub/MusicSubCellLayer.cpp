@@ -79,12 +79,11 @@ void MusicSubCellLayer::setMusicInfo() {
     cardSprite->addChild(version, 2);
 
     const Json::Value record = hub::bestRecord(musicInfo.setID, musicInfo.beatmapID);
-    const double score = record.isObject() && record["score"].isNumeric() ? record["score"].asDouble() : 0;
     const std::string rank = record.isObject() && record["rank"].isString() ? record["rank"].asString() : "";
 
     addCardLabel(cardSprite, Common::lang("musicList::txtBestScore"), Common::size("musicList::txtBestScore"), {5, 66},
                  ui::kLeftAnchor, {60, 255, 74});
-    const long whole = static_cast<long>(score);
+    const long whole = static_cast<long>(hub::bestScore(record));
     BitmapLabel* scoreLabel =
         BitmapLabel::create(whole > 0 ? CommonFunc::long2comma(whole) : "-", "fonts/bmYellow.fnt");
     ui::add(cardSprite, scoreLabel, {.at = {5, 40}, .anchor = ui::kLeftAnchor, .scale = 0.55f, .z = 2});

@@ -8,6 +8,7 @@
 #include "hub/DeletionMark.h"
 #include "hub/HubRules.h"
 #include "hub/MusicInfoObject.h"
+#include "hub/MusicSubCellLayer.h"
 #include "support/engine/Driver.h"
 
 namespace hub {
@@ -171,6 +172,26 @@ TEST_F(Tiles, ATapOnARecommendedTileFindsItsEntryWhateverTheKindOfItsId) {
             << id.toStyledString();
         ASSERT_EQ(__settingInfo.serverStatus.recommend_list.size(), 1u);
         EXPECT_EQ(__settingInfo.serverStatus.recommend_list[0]["id"], "other");
+    }
+}
+
+TEST_F(Tiles, ABestScoreFromOutsideShowsOnItsCardAsAWholeNumberInRange) {
+    const struct {
+        double score;
+        const char* shown;
+    } cases[] = {{1234.9, "1,234"}, {1e300, "2,000,000,000"}, {2.5e9, "2,000,000,000"}, {-1e300, "-"}, {0, "-"}};
+    MusicInfo set;
+    set.setID = "40";
+    set.arrMetaInfo.edit()["400"] = {{"Metadata", {{"Version", "Hard"}}}};
+    for (const auto& [score, shown] : cases) {
+        __userInfo->userMusicScore[std::to_string(__userInfo->user_idx)]["40"]["400"]["score"] = score;
+        MusicSubCellLayer* card = MusicSubCellLayer::create();
+        card->dataInit(0, set, "400");
+        driver.show(card);
+        const auto* label = driver.find<BitmapLabel>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), shown) << score;
+        card->removeFromParent();
     }
 }
 
