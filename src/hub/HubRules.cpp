@@ -15,21 +15,30 @@
 
 namespace hub {
 
+namespace {
+
+/// The server's times are ints: a refill time beyond their range stays at its end.
+int saturatedTime(std::int64_t seconds) {
+    return static_cast<int>(std::clamp<std::int64_t>(seconds, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
 HeartTick heartTick(int heart, bool unlimited, int heartChangeTime, int gap, int now) {
     HeartTick tick{.heart = heart, .heartChangeTime = heartChangeTime};
     if (heart >= kRefillLimit || unlimited) return tick;
     tick.timerShown = true;
-    int next = heartChangeTime + gap;
+    int next = saturatedTime(std::int64_t{heartChangeTime} + gap);
     if (now >= next && gap > 0) {
         tick.heartChangeTime = next;
         tick.heart = heart + 1;
         tick.refilled = true;
-        next = tick.heartChangeTime + gap;
+        next = saturatedTime(std::int64_t{tick.heartChangeTime} + gap);
     }
     // While the clock catches up with a long absence the next heart is already due: it reads as no time at all.
-    const int left = std::max(0, next - now);
-    tick.minutes = left / 60;
-    tick.seconds = left % 60;
+    const std::int64_t left = std::max<std::int64_t>(0, std::int64_t{next} - now);
+    tick.minutes = static_cast<int>(left / 60);
+    tick.seconds = static_cast<int>(left % 60);
     return tick;
 }
 

@@ -33,6 +33,29 @@ TEST(HeartTick, RefillsOneHeartPerGapAndNeverShowsTimeBelowZero) {
     EXPECT_EQ(heartText(3, true), "\u221e");
 }
 
+TEST(HeartTick, ServerTimesAtTheEndsOfTheirRangeSaturate) {
+    const struct {
+        int changeTime, gap, now;
+        int heartAfter, changeTimeAfter, minutes, seconds;
+    } cases[] = {
+        // The next heart lies past the range: it stays due at its end, and nothing comes back early.
+        {INT32_MAX - 10, 600, 1'000'000, 4, INT32_MAX - 10, 35774727, 27},
+        // The clock stands at the end of the range: the heart comes back, and the next is due at once.
+        {INT32_MAX - 100, 600, INT32_MAX, 5, INT32_MAX, 0, 0},
+        // The time left is wider than an int.
+        {2'000'000'000, 600, -2'000'000'000, 4, 2'000'000'000, 66666676, 40},
+        // A negative gap gives nothing back and no time below zero.
+        {INT32_MIN + 10, -600, 0, 4, INT32_MIN + 10, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const HeartTick tick = heartTick(4, false, c.changeTime, c.gap, c.now);
+        EXPECT_EQ(tick.heart, c.heartAfter) << c.changeTime << " " << c.now;
+        EXPECT_EQ(tick.heartChangeTime, c.changeTimeAfter) << c.changeTime << " " << c.now;
+        EXPECT_EQ(tick.minutes, c.minutes) << c.changeTime << " " << c.now;
+        EXPECT_EQ(tick.seconds, c.seconds) << c.changeTime << " " << c.now;
+    }
+}
+
 TEST(ListMetrics, FillTheHeightWithTheTilesOfEachLayout) {
     const ListMetrics noBanner = listMetrics({1136, 640}, {0, 0});
     EXPECT_FLOAT_EQ(noBanner.height, 560);
