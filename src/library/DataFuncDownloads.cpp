@@ -48,8 +48,11 @@ void DataFunc::startDownload(const std::string& url, MusicInfo& entry) {
     entry.fileInfo.folderType = FolderType::Documents;
 
     auto& manager = __settingInfo.assetsManagerList[url];
-    // Asked for again while it runs: the running transfer goes on, since a second one would write the same file.
-    if (!manager || !manager->isRunning()) {
+    // Asked for again while it runs: the running transfer goes on, since a second one would write the same file. One
+    // that the player deleted is wanted after all.
+    if (manager && manager->isRunning()) {
+        manager->cancelFlag = false;
+    } else {
         manager = std::make_shared<QNAssetsManager>(url, folder, entry.fileInfo.zipFileName);
         manager->setDelegate(this);
         manager->key = url;
@@ -62,6 +65,15 @@ void DataFunc::startDownload(const std::string& url, MusicInfo& entry) {
 void DataFunc::onError(QNAssetsManager* manager, QNAssetsManager::ErrorCode code) {
     const std::string url = manager->key;
     engine::log("## download failed ## {} : {}", url, static_cast<int>(code));
+    // The deleted download's entry went with it, so an entry here was asked for again too late to keep the file:
+    // it waits for the next tick and a transfer of its own.
+    if (const auto again = __downloadMusicList.find(url);
+        code == QNAssetsManager::ErrorCode::Cancelled && again != __downloadMusicList.end()) {
+        again->second.status = STATUS_QUEUED;
+        Common::saveDownloadMusic(__downloadMusicList);
+        endDownload(url);
+        return;
+    }
     __arrMusicListBtn.erase(url);
     __downloadMusicList.erase(url);
     Common::saveDownloadMusic(__downloadMusicList);

@@ -104,13 +104,18 @@ QNAssetsManager::Outcome QNAssetsManager::downLoad(const std::stop_token& stop) 
         std::remove(part.c_str());
         return Outcome::Discarded;
     }
-    if (!written && !cancelFlag) {
+    // Read once: once the file is gone, a cancel taken back later cannot bring it back.
+    if (cancelFlag) {
+        std::remove(part.c_str());
+        return Outcome::Cancelled;
+    }
+    if (!written) {
         engine::log("cannot write {} whole", part);
         std::remove(part.c_str());
         return Outcome::NoFile;  // The disk, not the network: the player is told so.
     }
     // An error page is no archive.
-    if (!result.completed || result.status >= kFirstFailingStatus || cancelFlag) {
+    if (!result.completed || result.status >= kFirstFailingStatus) {
         engine::log("download of {} ended : {} {}", packageUrl, result.status, result.error);
         std::remove(part.c_str());
         return Outcome::Failed;  // Reported as cancelled when it was.
@@ -128,7 +133,7 @@ void QNAssetsManager::report(Outcome outcome) {
         if (alive.expired()) return;
         running_ = false;
         // A handler may destroy this manager, so nothing here touches it after the call.
-        if (cancelFlag) {
+        if (cancelFlag || outcome == Outcome::Cancelled) {
             sendErrorMessage(ErrorCode::Cancelled);
             return;
         }
@@ -138,6 +143,7 @@ void QNAssetsManager::report(Outcome outcome) {
                 break;
             case Outcome::NoFile: sendErrorMessage(ErrorCode::CreateFile); break;
             case Outcome::Failed: sendErrorMessage(ErrorCode::Network); break;
+            case Outcome::Cancelled:
             case Outcome::Discarded: break;
         }
     });

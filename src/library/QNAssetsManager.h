@@ -37,11 +37,12 @@ public:
 
     std::string key;  ///< Its key in the download queue.
     std::atomic<int> percent = 0;
-    /// The transfer runs to its end, but leaves no file and reports Cancelled.
+    /// The transfer runs to its end, but leaves no file and reports Cancelled. Cleared before the transfer ends, the
+    /// download goes on as though it had never been set.
     std::atomic<bool> cancelFlag = false;
 
 private:
-    enum class Outcome { Saved, NoFile, Failed, Discarded };
+    enum class Outcome { Saved, NoFile, Failed, Cancelled, Discarded };
 
     void checkStoragePath();
     void QNAssetsManagerDownloadAndUncompress(const std::stop_token& stop);

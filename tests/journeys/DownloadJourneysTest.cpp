@@ -119,4 +119,40 @@ TEST_F(DownloadJourney, ABrokenDownloadIsToldAndLeavesNothingAndACancelledOneLea
     EXPECT_EQ(game.tile(broken), nullptr) << "the broken download is not offered again as under way";
 }
 
+TEST_F(DownloadJourney, ADownloadDeletedWhileItRunsAndAskedForAgainArrives) {
+    web.on("/slow.osz", {.body = archive, .holdAfterBytes = 100});
+    const std::string slow = web.url("/slow.osz");
+    const auto underWay = [&] {
+        game.driver.step();
+        const MusicInfo* entry = download(slow);
+        return entry && entry->status == STATUS_DOWNLOADING;
+    };
+    openPage();
+    game.chooseInBrowser(slow);
+    ASSERT_TRUE(game.driver.waitUntil(underWay)) << "the download never started";
+    ASSERT_TRUE(game.findWayBackToList());
+    game.longPressTile(game.tile(slow));
+    game.tapTile(slow);
+    game.driver.step();
+    game.driver.tapButton(TAG_DELETE_MUSIC);
+    game.driver.run(0.5);
+    ASSERT_EQ(download(slow), nullptr);
+
+    // Asked for again before the first transfer has ended.
+    openPage();
+    game.chooseInBrowser(slow);
+    ASSERT_TRUE(game.driver.waitUntil(underWay)) << "the download asked for again never started";
+    ASSERT_TRUE(game.findWayBackToList());
+    web.release();
+    ASSERT_TRUE(game.driver.waitUntil([&] {
+        game.driver.step();
+        return !download(slow);
+    }));
+    game.driver.run(0.5);
+    EXPECT_EQ(game.alert(), nullptr);
+    ASSERT_NE(game.tile("402"), nullptr) << "the download asked for again was lost";
+    EXPECT_EQ(game.tile("402")->info.status, STATUS_PLAYABLE);
+    EXPECT_EQ(archivesInSongs(), 1);
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Archive downloads: the transfer itself, the download queue of the data hub, and the download page.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "app/Globals.h"
@@ -75,6 +77,16 @@ protected:
         return nullptr;
     }
 
+    /// Blocks, delivering nothing to the game, until the download thread has let go of its part file.
+    static bool waitForPartToGo(const std::string& part) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::filesystem::exists(part)) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
     support::Driver driver;
     support::Library folders;
     ScriptedServer web;
@@ -131,6 +143,59 @@ TEST_F(Download, ProgressAndCancelFollowTheTransfer) {
     EXPECT_EQ(reports.errors, std::vector<int>{4});
     EXPECT_FALSE(std::filesystem::exists(folders.songs() + "slow.osz"));
     EXPECT_FALSE(std::filesystem::exists(folders.songs() + "slow.osz.part"));
+}
+
+TEST_F(Download, ACancelTheTransferHasActedOnStandsWhenTakenBack) {
+    web.on("/slow.osz", {.body = archiveBytes(), .holdAfterBytes = 100});
+    Reports reports;
+    QNAssetsManager manager(web.url("/slow.osz"), folders.songs(), "slow.osz");
+    manager.setDelegate(&reports);
+    manager.update();
+    ASSERT_TRUE(web.waitForRequests(1));
+    manager.cancelFlag = true;
+    web.release();
+    ASSERT_TRUE(waitForPartToGo(folders.songs() + "slow.osz.part"));
+    manager.cancelFlag = false;
+    ASSERT_TRUE(driver.waitUntil([&] { return reports.successes + reports.errors.size() > 0; }));
+    EXPECT_EQ(reports.errors, std::vector<int>{4}) << "the file is gone, so the download is not told as failed";
+    EXPECT_EQ(reports.successes, 0);
+}
+
+TEST_F(Download, AnArchiveAskedForAgainAfterItsDeletedTransferEndedIsFetchedAnew) {
+    const std::string bytes = archiveBytes();
+    web.on("/a.osz", {.body = bytes, .holdAfterBytes = 100});
+    const std::string url = web.url("/a.osz");
+    DataFunc* hub = DataFunc::create();
+    driver.show(hub);
+    hub->returnCallFuncAdmob(nullptr);  // Starts the download tick.
+    __settingInfo.songsFolder = folders.songs();
+    __settingInfo.networkStatus = NETWORK_MOBILE;
+    __settingInfo.downloadLte = LTE_ALLOWED;
+    PageHub pageHub;
+    MusicDownloadLayer* page = MusicDownloadLayer::create();
+    page->delegate = &pageHub;
+    driver.show(page);
+
+    ask(page, url);
+    driver.run(0.25);
+    ASSERT_EQ(__settingInfo.assetsManagerList.count(url), 1u);
+    ASSERT_TRUE(web.waitForRequests(1));
+    // The player deletes it, as the list does.
+    __settingInfo.assetsManagerList[url]->cancelFlag = true;
+    __downloadMusicList.erase(url);
+    web.on("/a.osz", {.body = bytes});
+    web.release();
+    ASSERT_TRUE(waitForPartToGo(folders.songs() + __settingInfo.assetsManagerList[url]->getFileName() + ".part"));
+
+    ask(page, url);
+    ASSERT_TRUE(driver.waitUntil([&] {
+        driver.step();
+        return __downloadMusicList.empty();
+    }));
+    const std::vector<MusicInfo> rows = support::localRows(__musicPlayer.musicList);
+    ASSERT_EQ(rows.size(), 1u) << "the archive asked for again was lost";
+    EXPECT_EQ(rows[0].status, STATUS_PLAYABLE);
+    EXPECT_EQ(web.requests().size(), 2u);
 }
 
 TEST_F(Download, AManagerThatGoesTakesItsTransferAlong) {
