@@ -9,8 +9,7 @@ using namespace engine;
 
 namespace {
 
-/// Nothing is made for the song's first second, nor once the horizon is within half a second of the end.
-constexpr int kFirstSpawnMs = 1000;
+/// Nothing is made once the horizon is within half a second of the end.
 constexpr float kLastSpawnMarginMs = 500;
 
 }  // namespace
@@ -66,7 +65,7 @@ void GameLayer::spawnNotes(float now) {
     if (float(horizon) > __musicPlayer.duration * 1000 - kLastSpawnMarginMs) return;
 
     const GameSchedule& schedule = __gameInfo.scheduleList;
-    for (auto entry = schedule.lower_bound(std::max(from, kFirstSpawnMs)); entry != schedule.end(); ++entry) {
+    for (auto entry = schedule.lower_bound(std::max(from, rules::kFirstNoteMs)); entry != schedule.end(); ++entry) {
         if (entry->first >= horizon) break;
         gameData->setNoteLayerUp();
         for (const GameScheduleInfo& row : entry->second) {

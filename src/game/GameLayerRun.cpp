@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/text/Label.h"
 #include "game/GameLayer.h"
+#include "game/GameRules.h"
 #include "game/NoteLayer.h"
 #include "game/ResultRules.h"
 #include "online/ServerRequest.h"
@@ -18,14 +19,6 @@ using namespace engine;
 namespace {
 
 constexpr int kCountFrom = 3;
-
-/// A schedule that would make notes.
-bool hasHitObjects(const GameSchedule& schedule) {
-    return std::any_of(schedule.begin(), schedule.end(), [](const auto& entry) {
-        return std::any_of(entry.second.begin(), entry.second.end(),
-                           [](const GameScheduleInfo& row) { return row.section == "HitObjects"; });
-    });
-}
 
 void forEachNoteNode(const std::function<void(Node*)>& apply) {
     for (NoteLayer* note : __gameInfo.noteList) {
@@ -70,8 +63,9 @@ void GameLayer::tipBlindHidden() {
 }
 
 bool GameLayer::checkPlayable() {
-    // A song that did not load, has no length or no notes cannot be played or end; leave before it costs anything.
-    if (audio::willPlayMusic() && __musicPlayer.duration > 0 && hasHitObjects(__gameInfo.scheduleList)) return true;
+    // A song that did not load, has no length or nothing that makes a note cannot be played or end; leave before it
+    // costs anything.
+    if (audio::willPlayMusic() && __musicPlayer.duration > 0 && rules::makesNotes(__gameInfo.scheduleList)) return true;
     log("unplayable beatmap : {} / {} ({:f} s, {} rows)", __musicPlayer.musicInfo.setID,
         __musicPlayer.musicInfo.beatmapID, __musicPlayer.duration, __gameInfo.scheduleList.size());
     const std::string text = Common::lang("alert::noReadOSUFile");

@@ -40,6 +40,10 @@ int highlightWidth(int line);
 
 /// Never more notes than this from one slider row, however many repeats it claims.
 inline constexpr int kMaxSliderNotes = 4096;
+/// The song's first second makes no notes: rows due before this millisecond are passed over.
+inline constexpr int kFirstNoteMs = 1000;
+/// Whether the schedule holds a HitObjects row where notes are made.
+bool makesNotes(const GameSchedule& schedule);
 
 /// The lane a new note may take, searching from `lane`, or -1. `prevLane` is the chain note's predecessor.
 int checkAllowNoteIdx(GameInfo& info, int lane, int prevLane, bool isChain, int depth, int objectId, float time);

@@ -172,6 +172,13 @@ RowPlan planSlider(GameInfo& info, const GameScheduleInfo& row, float t, const R
 
 }  // namespace
 
+bool makesNotes(const GameSchedule& schedule) {
+    return std::any_of(schedule.lower_bound(kFirstNoteMs), schedule.end(), [](const auto& entry) {
+        return std::ranges::any_of(entry.second,
+                                   [](const GameScheduleInfo& row) { return row.section == "HitObjects"; });
+    });
+}
+
 RowPlan planRow(GameInfo& info, const GameScheduleInfo& row, float t, const RowContext& context) {
     const int objectId = ++info.lastNoteId;
     if (row.type == kSpinnerType) return planSpinner(row, t, context);

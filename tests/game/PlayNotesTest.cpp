@@ -55,6 +55,22 @@ std::vector<int> lanesOf(const rules::RowPlan& plan) {
     return lanes;
 }
 
+TEST(PlayNotes, OnlyHitObjectsFromTheFirstSecondOnMakeNotes) {
+    const struct {
+        int ms;
+        const char* section;
+        bool makes;
+    } cases[] = {{0, "HitObjects", false},
+                 {999, "HitObjects", false},
+                 {1000, "HitObjects", true},
+                 {5000, "TimingPoints", false}};
+    for (auto [ms, section, makes] : cases) {
+        GameScheduleInfo row;
+        row.section = section;
+        EXPECT_EQ(rules::makesNotes({{ms, {row}}}), makes) << ms << " " << section;
+    }
+}
+
 TEST(PlayNotes, ACrowdedLaneSendsTheNoteTwoLanesOnAndWrapsToTheFirst) {
     const struct { int first, expected; } cases[] = {{0, 2}, {1, 3}, {2, 0}, {3, 0}};
     for (auto [first, expected] : cases) {

@@ -235,3 +235,50 @@ TEST_F(ResultResendJourney, ARunThatTheServerMissedCountsOnceWhenItIsBackAfterAR
 }
 
 }  // namespace
+
+namespace {
+
+class UnplayableJourney : public testing::Test {
+protected:
+    void SetUp() override {
+        // Every note of this beatmap falls in the song's first second.
+        game.addSet({.file = "early.osz",
+                     .setId = 804,
+                     .title = "Too Early",
+                     .difficulties = {{.noteTimes = {0, 250, 500, 999}}},
+                     .songSeconds = 6});
+        game.launch();
+        game.logIn();
+        ASSERT_TRUE(game.atRestOnList());
+    }
+
+    Game game;
+};
+
+TEST_F(UnplayableJourney, ABeatmapWhoseNotesAllFallInTheFirstSecondIsToldBeforeTheCountDownAndCostsNothing) {
+    game.openReady("804");
+    const int hearts = __userInfo->heart;
+    const int serverHearts = game.serverRecords().topUsers(1).at(0).hearts;
+    game.driver.tapButton(GameReady::TAG_START);
+    bool countedDown = false;
+    ASSERT_TRUE(game.driver.runUntil(
+        [&] {
+            countedDown = countedDown || __gameInfo.playState == PlayState::CountDown;
+            return countedDown || game.driver.find<MAlertLayer>() != nullptr;
+        },
+        15));
+    EXPECT_FALSE(countedDown) << "a run that can make no note began";
+    if (auto* told = game.driver.find<MAlertLayer>()) {
+        EXPECT_EQ(support::asDrawn(told->getMessage()->getString()), shownText("alert::noReadOSUFile"));
+    } else {
+        ADD_FAILURE() << "the player is not told";
+    }
+
+    game.driver.run(3);
+    EXPECT_EQ(__userInfo->heart, hearts);
+    EXPECT_EQ(game.serverRecords().topUsers(1).at(0).hearts, serverHearts);
+    EXPECT_EQ(serverRecordOf(game, "804"), ServerRecord{}) << "nothing was reported";
+    ASSERT_TRUE(game.findWayBackToList());
+}
+
+}  // namespace

@@ -33,9 +33,11 @@ std::string osuText(const GameSet& set, const GameDifficulty& difficulty) {
         "[HitObjects]\n",
         difficulty.mode, set.title, set.artist, difficulty.version, difficulty.beatmapId, set.setId,
         difficulty.overall);
-    for (int ms = 1000; ms < set.songSeconds * 1000 - 500; ms += 250) {
-        text += fmt::format("{},192,{},1,0,0:0:0:0:\n", 64 + 128 * (ms / 250 % 4), ms);
+    std::vector<int> times = difficulty.noteTimes;
+    if (times.empty()) {
+        for (int ms = 1000; ms < set.songSeconds * 1000 - 500; ms += 250) times.push_back(ms);
     }
+    for (int ms : times) text += fmt::format("{},192,{},1,0,0:0:0:0:\n", 64 + 128 * (ms / 250 % 4), ms);
     return text;
 }
 

@@ -28,6 +28,8 @@ struct GameDifficulty {
     int beatmapId = 1;
     int mode = 3;
     float overall = 5;
+    /// Milliseconds of its single notes; none gives one every 250 ms from the first second until near the end.
+    std::vector<int> noteTimes;
 };
 
 struct GameSet {
