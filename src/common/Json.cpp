@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -164,6 +165,25 @@ double getLooseDouble(const Json::Value& object, std::string_view key) {
 int getLooseInt(const Json::Value& object, std::string_view key) {
     const double real = getLooseDouble(object, key);
     return real >= -2147483648.0 && real <= 2147483647.0 ? static_cast<int>(real) : 0;
+}
+
+std::optional<int> findLooseInt(const Json::Value& object, std::string_view key) {
+    const Json::Value& value = get(object, key);
+    double real = 0;
+    if (value.isNumeric()) {
+        real = value.asDouble();
+    } else if (value.isString()) {
+        const char* text = value.asCString();
+        char* end = nullptr;
+        real = std::strtod(text, &end);
+        while (end != text && std::isspace(static_cast<unsigned char>(*end))) ++end;
+        if (end == text || *end != '\0') return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    real = std::trunc(real);
+    if (!(real >= -2147483648.0 && real <= 2147483647.0)) return std::nullopt;
+    return static_cast<int>(real);
 }
 
 Json::Value& edit(Json::Value& object, const std::string& key) {

@@ -6,6 +6,7 @@
 #include <json/value.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,9 @@ bool getBool(const Json::Value& object, std::string_view key);
 /// that holds one. The int is cut toward zero, and one beyond its range reads as 0.
 double getLooseDouble(const Json::Value& object, std::string_view key);
 int getLooseInt(const Json::Value& object, std::string_view key);
+/// The same for a figure that an answer may leave out: nothing when the member is missing, of another kind, a text
+/// that holds no number, or a number beyond an int.
+std::optional<int> findLooseInt(const Json::Value& object, std::string_view key);
 
 /// A member to write to. Whatever `object` held that is no object is replaced by one.
 Json::Value& edit(Json::Value& object, const std::string& key);

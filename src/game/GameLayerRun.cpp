@@ -2,9 +2,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "app/Globals.h"
 #include "common/Common.h"
+#include "common/Json.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/text/Label.h"
@@ -127,12 +129,12 @@ void GameLayer::gameRealStart() {
 
 void GameLayer::responseGameStart(const ServerResult& answer) {
     if (!answer.success || !__userInfo) return;
-    const Json::Value& report = answer.data["reportGameStart"];
-    if (!report.isObject() || report["result"].asString() != "success" || __userInfo->isUnlimited()) return;
+    const Json::Value& report = json::get(answer.data, "reportGameStart");
+    if (json::getString(report, "result") != "success" || __userInfo->isUnlimited()) return;
     __userInfo->heart = std::max(0, __userInfo->heart - 1);
-    const Json::Value& changed = report["heart_change_time"];
-    __settingInfo.serverStatus.heart_change_time =
-        changed.isNumeric() ? changed.asInt() : std::atoi(changed.asCString());
+    // Without a time of its own the refill clock runs on from where it was.
+    if (const std::optional<int> changed = json::findLooseInt(report, "heart_change_time"))
+        __settingInfo.serverStatus.heart_change_time = *changed;
 }
 
 void GameLayer::resumeGame() {

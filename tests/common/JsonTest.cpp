@@ -45,6 +45,21 @@ TEST(Json, ReadersGiveNothingForTheWrongKindAndNeverInsert) {
     EXPECT_EQ(reply.size(), 8u);
 }
 
+TEST(Json, AFigureThatMayBeLeftOutIsANumberOrATextHoldingOne) {
+    const Json::Value reply = parse(R"({"int": 7, "real": -12.9, "text": "41.5", "spaced": " 3 ", "top": 2147483647,
+        "bottom": -2147483648, "over": 2147483648, "overText": "1e12", "word": "many", "tail": "3 hearts",
+        "empty": "", "inf": "inf", "nan": "nan", "yes": true, "list": [1], "object": {"a": 1}, "null": null})");
+    const struct {
+        const char* key;
+        std::optional<int> figure;
+    } cases[] = {
+        {"int", 7},   {"real", -12},    {"text", 41}, {"spaced", 3},  {"top", INT32_MAX}, {"bottom", INT32_MIN},
+        {"over", {}}, {"overText", {}}, {"word", {}}, {"tail", {}},   {"empty", {}},      {"inf", {}},
+        {"nan", {}},  {"yes", {}},      {"list", {}}, {"object", {}}, {"null", {}},       {"missing", {}},
+    };
+    for (const auto& [key, figure] : cases) EXPECT_EQ(json::findLooseInt(reply, key), figure) << key;
+}
+
 TEST(Json, NumbersStopAtTheLimitsOfTheirType) {
     const Json::Value reply =
         parse(R"({"big": 1e30, "small": -1e30, "huge": 18446744073709551615, "edge": 2147483648})");

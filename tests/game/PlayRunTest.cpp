@@ -49,6 +49,43 @@ TEST_F(PlayRun, ARunStartsOnceScoresAndEndsWithItsSong) {
     EXPECT_EQ(reports("reportGameResult"), 1);
 }
 
+/// A start answer whose members are missing or of another kind: the run goes on, and only what the answer tells
+/// changes.
+struct StartAnswer {
+    const char* element;  ///< The members of the answer's "reportGameStart".
+    int heart;
+    int heartChangeTime;
+};
+
+class PlayStartAnswer : public PlayFixture, public testing::WithParamInterface<StartAnswer> {};
+
+TEST_P(PlayStartAnswer, SpendsTheHeartAndKeepsTheRefillClockItDoesNotTell) {
+    const auto& [element, heart, heartChangeTime] = GetParam();
+    server.on("/report.html",
+              {.body = std::string(R"({"responseCode":"SUCCESS","data":[{"id":"reportGameStart",)") + element + "}]}"});
+    __settingInfo.serverStatus.heart_change_time = 555;
+    play({hitObject(3000, {{osuX(1), 192}})});
+    ASSERT_TRUE(server.waitForRequests(1));
+    driver.run(0.5);
+    EXPECT_EQ(__userInfo->heart, heart);
+    EXPECT_EQ(__settingInfo.serverStatus.heart_change_time, heartChangeTime);
+    EXPECT_EQ(__gameInfo.playState, PlayState::Playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadMembers, PlayStartAnswer,
+                         testing::Values(StartAnswer{R"("result":"success")", 4, 555},
+                                         StartAnswer{R"("result":"success","heart_change_time":null)", 4, 555},
+                                         StartAnswer{R"("result":"success","heart_change_time":[1800000000])", 4, 555},
+                                         StartAnswer{R"("result":"success","heart_change_time":{"at":1})", 4, 555},
+                                         StartAnswer{R"("result":"success","heart_change_time":1e12)", 4, 555},
+                                         StartAnswer{R"("result":"success","heart_change_time":-2147483649)", 4, 555},
+                                         StartAnswer{R"("result":"success","heart_change_time":"soon")", 4, 555},
+                                         StartAnswer{R"("result":"success","heart_change_time":"1800000000")", 4,
+                                                     1800000000},
+                                         StartAnswer{R"("result":["success"],"heart_change_time":1)", 5, 555},
+                                         StartAnswer{R"("result":{"ok":true},"heart_change_time":1)", 5, 555},
+                                         StartAnswer{R"("result":null,"heart_change_time":1)", 5, 555}));
+
 TEST_F(PlayRun, ANotePassedUnhitIsAMiss) {
     play({hitObject(3000, {{osuX(2), 192}}), hitObject(3500, {{osuX(0), 192}})});
     tapLane(0, 3.5f);
