@@ -82,8 +82,8 @@ private:
     bool resending_ = false;
 };
 
-/// Takes the score, hearts, dia and level of a result report's answer into the user record. The answer's element, or
-/// null when it tells of no success.
+/// Takes the score, hearts, dia and level of a result report's answer into the user record; a figure that the answer
+/// lacks, or holds as no number, keeps its value. The answer's element, or null when it tells of no success.
 const Json::Value* takeResultAnswer(const ServerResult& result, UserInfo& user);
 
 /// Sends a prepared request.

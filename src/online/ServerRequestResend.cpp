@@ -121,6 +121,9 @@ const Json::Value* takeResultAnswer(const ServerResult& result, UserInfo& user) 
                     {"rankExp", &UserInfo::rankExp},
                     {"rankCurrentLevelExp", &UserInfo::rankCurrentLevelExp},
                     {"rankNextLevelExp", &UserInfo::rankNextLevelExp}};
-    for (const auto& [name, field] : kFigures) user.*field = json::getLooseInt(answer, name);
+    // A figure that the answer leaves out is none the server has changed.
+    for (const auto& [name, field] : kFigures) {
+        if (const std::optional<int> figure = json::findLooseInt(answer, name)) user.*field = *figure;
+    }
     return &answer;
 }

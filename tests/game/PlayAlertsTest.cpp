@@ -97,6 +97,43 @@ TEST_F(PlayEnd, TheAnswerUpdatesTheUserAndALevelUpShowsItsRewards) {
     EXPECT_EQ(__userInfo->heart, 1);
 }
 
+TEST_F(PlayEnd, AFigureThatTheAnswerLacksOrHoldsAsNoNumberKeepsItsValue) {
+    const struct {
+        const char* name;
+        int UserInfo::*field;
+    } figures[] = {{"totalScore", &UserInfo::totalScore},
+                   {"heart", &UserInfo::heart},
+                   {"dia", &UserInfo::dia},
+                   {"rankLevel", &UserInfo::rankLevel},
+                   {"rankExp", &UserInfo::rankExp},
+                   {"rankCurrentLevelExp", &UserInfo::rankCurrentLevelExp},
+                   {"rankNextLevelExp", &UserInfo::rankNextLevelExp}};
+    // Each as JSON; null leaves the member out.
+    const char* badValues[] = {nullptr, "null", R"("")", R"("many")", "[3]", R"({"n": 3})", "true", "1e12"};
+    for (const auto& [name, field] : figures) {
+        for (const char* bad : badValues) {
+            Json::Value answer = parse(R"({"result": "success", "totalScore": 900, "heart": 4, "dia": 12,
+                "rankLevel": 3, "rankExp": 5, "rankCurrentLevelExp": 2, "rankNextLevelExp": 60})");
+            answer.removeMember(name);
+            if (bad) answer[name] = parse(std::string(R"({"v": )") + bad + "}")["v"];
+            (*__userInfo).*field = 77;
+            ServerResult result;
+            result.success = true;
+            result.data["reportGameResult"] = answer;
+            game->getGameData()->responseGameResult(result);
+            EXPECT_EQ((*__userInfo).*field, 77) << name << " " << (bad ? bad : "missing");
+            EXPECT_EQ(__userInfo->dia, std::string_view(name) == "dia" ? 77 : 12) << name;
+        }
+    }
+    // A number written as text is still a number.
+    ServerResult result;
+    result.success = true;
+    result.data["reportGameResult"] = parse(R"({"result": "success", "heart": " 3", "rankExp": "41.5"})");
+    game->getGameData()->responseGameResult(result);
+    EXPECT_EQ(__userInfo->heart, 3);
+    EXPECT_EQ(__userInfo->rankExp, 41);
+}
+
 TEST_F(PlayEnd, ALevelUpAfterThePlayerHasLeftOpensWhereTheyAre) {
     __userInfo->rankLevel = 5;
     game->setVisible(false);  // Parked, as the hub leaves it after a run.
