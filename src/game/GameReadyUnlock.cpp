@@ -1,11 +1,13 @@
 // The option unlock of the ready screen: the dialog that sells an option's next level for dia, and the purchase.
 #include <algorithm>
+#include <optional>
 
 #include "app/Globals.h"
 #include "common/Common.h"
 #include "common/Format.h"
 #include "common/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "game/GameReady.h"
 #include "online/ServerRequest.h"
 #include "widgets/Builders.h"
@@ -145,9 +147,12 @@ void GameReady::responseBuyProduct(const ServerResult& result) {
     }
     if (json::getString(*answer, "purchaseType") != "dia" || !__userInfo) return;
 
-    __userInfo->dia = std::max(0, __userInfo->dia - json::getLooseInt(*answer, "purchaseCnt"));
-    if (const OptionRow* option = optionByName(json::getString(*answer, "chargeType"))) {
-        (*__userInfo).*option->allowance = json::getLooseInt(*answer, "chargeCnt");
+    if (const std::optional<int> spent = json::findLooseInt(*answer, "purchaseCnt"))
+        __userInfo->dia = std::max(0, engine::saturate(static_cast<double>(__userInfo->dia) - *spent));
+    // Without a new level the option keeps the allowance it had.
+    const OptionRow* option = optionByName(json::getString(*answer, "chargeType"));
+    if (const std::optional<int> level = json::findLooseInt(*answer, "chargeCnt"); option && level) {
+        (*__userInfo).*option->allowance = *level;
         btnClick(Common::setBtnTag(option->raiseTag));
     }
     postAlert(Common::lang("game::ready::unlock::success"));

@@ -31,8 +31,10 @@ const OptionRow* optionByName(const std::string& name) {
 OptionStep stepOption(const OptionRow& option, int current, int allowance, int delta) {
     OptionStep step;
     step.value = std::clamp(current + delta, option.min, option.max);
-    if (step.value > allowance) {
-        step.value = allowance;
+    // No allowance, however low, takes an option below its least value.
+    const int cap = std::max(allowance, option.min);
+    if (step.value > cap) {
+        step.value = cap;
         step.unlock = true;
     } else {
         step.save = true;
@@ -45,7 +47,7 @@ bool isFullyUnlocked(const OptionRow& option, int allowance) {
 }
 
 bool showsLock(const OptionRow& option, int value, int allowance) {
-    return value == allowance && value < option.max;
+    return value == std::max(allowance, option.min) && value < option.max;
 }
 
 int storedDifficulty(float difficulty) {

@@ -34,6 +34,9 @@ TEST(OptionArrows, StayInTheRangeAndStopAtTheAllowance) {
         {&lines(), 4, 7, -1, {4, true, false}},  // At the bottom: stored again.
         {&hidden(), 2, 2, +1, {2, true, false}},
         {&hidden(), 1, 0, -1, {0, true, false}},  // A value above a lowered allowance can still go down.
+        {&lines(), 4, 0, +1, {4, false, true}},   // An allowance below the least value caps at the least.
+        {&speed(), 5, -3, +1, {1, false, true}},
+        {&speed(), 1, 0, -1, {1, true, false}},
     };
     for (const auto& c : cases) {
         const OptionStep step = stepOption(*c.option, c.value, c.allowance, c.delta);
@@ -49,6 +52,7 @@ TEST(OptionArrows, ShowALockWhereTheNextLevelIsStillLocked) {
     EXPECT_FALSE(showsLock(speed(), 3, 5));
     EXPECT_FALSE(showsLock(lines(), 7, 7));
     EXPECT_FALSE(showsLock(hidden(), 2, 2));
+    EXPECT_TRUE(showsLock(lines(), 4, 0));
     EXPECT_TRUE(isFullyUnlocked(speed(), 9));
     EXPECT_FALSE(isFullyUnlocked(speed(), 8));
     EXPECT_TRUE(isFullyUnlocked(hidden(), 2));

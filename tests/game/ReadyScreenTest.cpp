@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 #include "ScreenFixture.h"
 
 #include "common/CommonFunc.h"
@@ -161,6 +162,63 @@ TEST_F(ReadyScreen, ASuccessfulUnlockSpendsTheDiaAndSelectsTheNewLevel) {
     EXPECT_EQ(alerts.back(), "The purchase did not go through.\n(You need more diamonds.)");
     screen->responseBuyProduct(ServerResult{});
     EXPECT_EQ(alerts.back(), "The store could not be reached.\r\nPlease try again.");
+}
+
+TEST_F(ReadyScreen, AnUnlockAnswerWithoutAUsableLevelNeverTakesAnOptionBelowItsLeast) {
+    GameReady* screen = open();
+    const struct {
+        const char* type;
+        const char* count;  ///< The answer's chargeCnt, as JSON; null leaves it out.
+        int allowance, value;
+    } cases[] = {
+        {"speed", nullptr, 5, 5},
+        {"speed", R"("many")", 5, 5},
+        {"speed", "0", 0, kMinSpeed},
+        {"speed", "-3", -3, kMinSpeed},
+        {"speed", "1e12", 5, 5},
+        {"speed", "2147483647", INT32_MAX, 6},
+        {"line", nullptr, 5, 4},
+        {"line", "[6]", 5, 4},
+        {"line", "0", 0, kMinLine},
+        {"line", "-2147483648", INT32_MIN, kMinLine},
+        {"line", "2147483647", INT32_MAX, 5},
+    };
+    for (const auto& [type, count, allowance, value] : cases) {
+        __userInfo->allow_speed = 5;
+        __userInfo->allow_line = 5;
+        __gameInfo.speed = 5;
+        __gameInfo.line = 4;
+        __userInfo->dia = 40;
+        Json::Value answer = parse(R"({"result": "success", "purchaseType": "dia", "purchaseCnt": 30})");
+        answer["chargeType"] = type;
+        if (count) answer["chargeCnt"] = parse(std::string(R"({"n": )") + count + "}")["n"];
+        ServerResult result;
+        result.success = true;
+        result.data["requestBuyProduct"] = answer;
+        screen->responseBuyProduct(result);
+        if (MAlertLayer* offer = dialog(screen)) offer->removeFromParent();
+
+        const bool speed = std::string_view(type) == "speed";
+        EXPECT_EQ(speed ? __userInfo->allow_speed : __userInfo->allow_line, allowance) << type << " " << count;
+        EXPECT_EQ(speed ? __gameInfo.speed : __gameInfo.line, value) << type << " " << count;
+        EXPECT_EQ(__userInfo->dia, 10) << type << " " << count;
+    }
+
+    // What was spent is taken only when the answer tells it, and never below none.
+    const struct {
+        const char* spent;
+        int dia;
+    } spending[] = {{nullptr, 40}, {R"("30")", 10}, {"null", 40}, {"-2147483648", INT32_MAX}, {"2147483647", 0}};
+    for (const auto& [spent, dia] : spending) {
+        __userInfo->dia = 40;
+        Json::Value answer = parse(R"({"result": "success", "purchaseType": "dia", "chargeType": "other"})");
+        if (spent) answer["purchaseCnt"] = parse(std::string(R"({"n": )") + spent + "}")["n"];
+        ServerResult result;
+        result.success = true;
+        result.data["requestBuyProduct"] = answer;
+        screen->responseBuyProduct(result);
+        EXPECT_EQ(__userInfo->dia, dia) << spent;
+    }
 }
 
 TEST_F(ReadyScreen, APurchaseUnderWayHoldsTheBackKey) {
