@@ -8,6 +8,7 @@
 #include "common/Json.h"
 #include "common/NativeCall.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Numbers.h"
 #include "hub/MainLayer.h"
 #include "online/ServerRequest.h"
 
@@ -153,7 +154,8 @@ void MainLayer::responseAdsCharge(const ServerResult& result) {
         if (count < 1) {
             showAdsAlert(formatText(Common::lang(hearts ? "ads::txtFailAdsHeart" : "ads::txtFailAdsDia"), reason));
         } else if (__userInfo) {
-            (hearts ? __userInfo->heart : __userInfo->dia) += count;
+            int& balance = hearts ? __userInfo->heart : __userInfo->dia;
+            balance = engine::saturate(static_cast<double>(balance) + count);
             const char* item = hearts ? (count == 1 ? "store::purchase::heart" : "store::purchase::hearts")
                                       : (count == 1 ? "store::purchase::diamond" : "store::purchase::diamonds");
             reloadHeart();

@@ -5,6 +5,7 @@
 #include "common/Common.h"
 #include "common/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/scene/Director.h"
 #include "widgets/Builders.h"
 
@@ -89,10 +90,10 @@ void AttendanceLayer::popup() {
         std::string name;
         if (type == "h") {
             name = Common::lang("attendance::heart");
-            user.heart += count;
+            user.heart = engine::saturate(static_cast<double>(user.heart) + count);
         } else if (type == "d") {
             name = Common::lang("attendance::dia");
-            user.dia += count;
+            user.dia = engine::saturate(static_cast<double>(user.dia) + count);
         }
         const Dictionary reward = {{"type", type}, {"cnt", count}};
         Common::notiAlert(NOTI_ALERT, formatText(Common::lang("attendance::popupMsg"), name, count),

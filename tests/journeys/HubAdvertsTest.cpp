@@ -4,7 +4,9 @@
 #include "app/Globals.h"
 #include "app/Tags.h"
 #include "common/Common.h"
+#include "common/CommonFunc.h"
 #include "engine/audio/Audio.h"
+#include "online/ServerRequest.h"
 #include "support/desktop/Game.h"
 #include "widgets/MAlertLayer.h"
 
@@ -40,6 +42,30 @@ TEST_F(HubAdverts, AWatchedHeartAdvertCreditsWhatTheServerGrants) {
     EXPECT_GT(__userInfo->heart, hearts);
     EXPECT_FALSE(game.hub()->getChildByTag(TAG_LOADING_LAYER));
     game.driver.keepShot("hub-heart-credit");
+}
+
+TEST_F(HubAdverts, ACreditAddsWhatTheServerGrantsUpToTheLimitOfABalance) {
+    const struct {
+        const char* productID;
+        int UserInfo::*balance;
+        const char* count;  ///< The answer's chargeCnt, as JSON; null leaves it out.
+        int after;
+    } cases[] = {
+        {"ads.to.heart", &UserInfo::heart, nullptr, 5},    {"ads.to.heart", &UserInfo::heart, "0", 5},
+        {"ads.to.heart", &UserInfo::heart, "2", 7},        {"ads.to.heart", &UserInfo::heart, "2147483647", INT32_MAX},
+        {"ads.to.dia", &UserInfo::dia, "1e12", INT32_MAX}, {"ads.to.dia", &UserInfo::dia, "[3]", 5},
+    };
+    for (const auto& [productID, balance, count, after] : cases) {
+        (*__userInfo).*balance = 5;
+        Json::Value reply = CommonFunc::stringToJson(R"({"result": "success"})");
+        reply["productID"] = productID;
+        if (count) reply["chargeCnt"] = CommonFunc::stringToJson(std::string(R"({"n": )") + count + "}")["n"];
+        ServerResult result;
+        result.success = true;
+        result.data["reportAdsShowSuccess"] = reply;
+        game.hub()->responseAdsCharge(result);
+        EXPECT_EQ((*__userInfo).*balance, after) << productID << " " << (count ? count : "missing");
+    }
 }
 
 TEST_F(HubAdverts, AnAdvertThatCannotBeAskedForLeavesNoOverlayAndTheMusicPlaying) {

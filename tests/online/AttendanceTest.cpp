@@ -128,6 +128,18 @@ TEST_F(AttendanceTest, TheBackKeyBeforeTheRewardGrantsNothing) {
     EXPECT_EQ(__userInfo->attendance_day, 2);
 }
 
+TEST_F(AttendanceTest, AHugeRewardFillsABalanceToItsLimit) {
+    __settingInfo.attendanceList[3].rewardCount = INT32_MAX;
+    __settingInfo.attendanceList[4].rewardCount = INT32_MAX;
+    for (int today : {3, 4}) {
+        open(today);
+        world.driver.run(3.5);
+        popup->removeFromParent();
+    }
+    EXPECT_EQ(__userInfo->heart, INT32_MAX);
+    EXPECT_EQ(__userInfo->dia, INT32_MAX);
+}
+
 TEST_F(AttendanceTest, ADayWithoutARewardIsStillCleared) {
     __settingInfo.attendanceList.erase(4);
     __settingInfo.attendanceList[5].rewardType = "coin";
