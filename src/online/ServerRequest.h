@@ -71,7 +71,7 @@ private:
     void post(const std::string& url, const char* procType, const std::string& members, Receiver receiver);
     /// Sends a result report, and keeps it for later when no answer comes.
     void sendResult(const std::string& text, Receiver receiver);
-    /// Sends the oldest waiting report, unless one is on its way.
+    /// Sends the oldest waiting report of the player logged in, unless one is on its way.
     void resendQueuedResult();
     static Receiver whileInScene(Receiver receiver);
     /// Where the reports of plays go.
@@ -79,9 +79,12 @@ private:
     void responseHttpRequest(const engine::HttpResponse& answer);
     void responseURLData(const CURLResponse& response);
 
-    bool resending_ = false;
+    /// Held by the report that is being sent again, for as long as its request lives.
+    std::weak_ptr<bool> resending_;
 };
 
+/// The element of a result report's answer, or null when it tells of no success.
+const Json::Value* resultAnswer(const ServerResult& result);
 /// Takes the score, hearts, dia and level of a result report's answer into the user record; a figure that the answer
 /// lacks, or holds as no number, keeps its value. The answer's element, or null when it tells of no success.
 const Json::Value* takeResultAnswer(const ServerResult& result, UserInfo& user);

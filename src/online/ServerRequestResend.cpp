@@ -1,7 +1,10 @@
 // Result reports that got no answer. They wait in a small file of the temporary folder, as the texts that went out, and
 // go again one at a time, oldest first, whenever the server answers anything. Each carries the id that it was first
-// sent with, so the server counts a report once even when only its answer was lost.
+// sent with, so the server counts a report once even when only its answer was lost. A report belongs to the player
+// whose ids its text carries: it goes again only while that player is logged in, and its answer changes no one else.
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 
 #include "app/Globals.h"
 #include "common/CacheFiles.h"
@@ -10,7 +13,6 @@
 #include "common/Json.h"
 #include "engine/core/Log.h"
 #include "engine/files/Files.h"
-#include "engine/net/HttpClient.h"
 #include "online/ServerRequest.h"
 
 namespace {
@@ -55,6 +57,22 @@ std::vector<std::string> readQueue() {
     return queue;
 }
 
+/// The player of a report, as the server knows them: by the ids that the text went out with.
+struct Player {
+    std::string id;
+    std::int64_t index = 0;
+
+    explicit Player(const std::string& text) {
+        const Json::Value request = CommonFunc::stringToJson(text);
+        id = json::getString(request, "user_id");
+        index = json::getInt64(request, "user_idx");
+    }
+    /// A report sent before any login names no one, and waits for no one.
+    bool isLoggedIn() const {
+        return __userInfo && (index != 0 || !id.empty()) && index == __userInfo->user_idx && id == __userInfo->user_id;
+    }
+};
+
 void keep(const std::string& text) {
     std::vector<std::string> queue = readQueue();
     if (std::ranges::find(queue, text) != queue.end()) return;
@@ -88,28 +106,36 @@ void ServerRequest::sendResult(const std::string& text, Receiver receiver) {
 }
 
 void ServerRequest::resendQueuedResult() {
-    // A report still under way is waited for; one that went with a game taken down leaves nothing pending.
-    if (resending_ && engine::http::pendingCount() > 0) return;
-    resending_ = false;
+    // One report at a time: the mark lives as long as the request that carries it, so a report whose answer has come
+    // but not yet been taken is still under way, and one that went with a game taken down is not.
+    if (!resending_.expired()) return;
     const std::vector<std::string> queue = readQueue();
-    if (queue.empty() || !__userInfo) return;
-    resending_ = true;
-    auto answered = [this, text = queue.front()](const ServerResult& result) {
-        resending_ = false;
+    const auto next = std::ranges::find_if(queue, [](const std::string& text) { return Player(text).isLoggedIn(); });
+    if (next == queue.end()) return;
+    auto underWay = std::make_shared<bool>(true);
+    resending_ = underWay;
+    auto answered = [this, text = *next, underWay](const ServerResult& result) {
+        if (resending_.lock() == underWay) resending_.reset();
         if (result.status == kNoAnswer) return;
+        // The player may have changed meanwhile; the answer is the record of the one who played.
+        const bool theirs = Player(text).isLoggedIn();
+        const Json::Value* answer = theirs ? takeResultAnswer(result, *__userInfo) : resultAnswer(result);
         // A refusal would come again every time.
-        if (__userInfo && !takeResultAnswer(result, *__userInfo)) {
-            engine::log("the server refused a result sent again ({}); it is dropped", result.error);
-        }
+        if (!answer) engine::log("the server refused a result sent again ({}); it is dropped", result.error);
         forget(text);
     };
-    requestURL(reportUrl(), requestBody(queue.front()), {this, std::move(answered)});
+    requestURL(reportUrl(), requestBody(*next), {this, std::move(answered)});
+}
+
+const Json::Value* resultAnswer(const ServerResult& result) {
+    if (!result.success) return nullptr;
+    const Json::Value& answer = json::get(result.data, "reportGameResult");
+    return json::getString(answer, "result") == "success" ? &answer : nullptr;
 }
 
 const Json::Value* takeResultAnswer(const ServerResult& result, UserInfo& user) {
-    if (!result.success) return nullptr;
-    const Json::Value& answer = json::get(result.data, "reportGameResult");
-    if (json::getString(answer, "result") != "success") return nullptr;
+    const Json::Value* answer = resultAnswer(result);
+    if (!answer) return nullptr;
 
     constexpr struct {
         const char* name;
@@ -123,7 +149,7 @@ const Json::Value* takeResultAnswer(const ServerResult& result, UserInfo& user) 
                     {"rankNextLevelExp", &UserInfo::rankNextLevelExp}};
     // A figure that the answer leaves out is none the server has changed.
     for (const auto& [name, field] : kFigures) {
-        if (const std::optional<int> figure = json::findLooseInt(answer, name)) user.*field = *figure;
+        if (const std::optional<int> figure = json::findLooseInt(*answer, name)) user.*field = *figure;
     }
-    return &answer;
+    return answer;
 }

@@ -9,6 +9,7 @@
 #include "common/CommonFunc.h"
 #include "common/Json.h"
 #include "engine/files/Files.h"
+#include "engine/net/HttpClient.h"
 #include "online/ServerRequest.h"
 #include "server/Json.h"
 #include "support/base/ScriptedServer.h"
@@ -278,6 +279,8 @@ std::vector<std::string> reportsFrom(const ScriptedServer& web, const OnlineWorl
 }
 
 TEST_F(ServerRequestTest, AResultThatGotNoAnswerGoesAgainAsItWasOnceTheServerAnswers) {
+    __userInfo->user_idx = 7;
+    __userInfo->user_id = "u7";
     Json::Value args;
     args["setID"] = "7";
     // An error status is the server's own answer, so that report is not kept.
@@ -308,6 +311,98 @@ TEST_F(ServerRequestTest, AResultThatGotNoAnswerGoesAgainAsItWasOnceTheServerAns
     // Oldest first, each once, under the id it first went with.
     EXPECT_EQ(reportsFrom(web, world, before), lost);
     EXPECT_EQ(__userInfo->totalScore, 900);
+}
+
+/// A report that waits for the server, as the game writes it: its player is the one whose ids it went out with.
+std::string waitingReport(int player, const std::string& resultId) {
+    const std::string index = std::to_string(player);
+    return R"({"procType":"reportGameResult","user_id":"u)" + index + R"(","user_idx":)" + index + R"(,"resultID":")" +
+           resultId + R"(","null":""})";
+}
+
+void playAs(int player) {
+    __userInfo->user_idx = player;
+    __userInfo->user_id = "u" + std::to_string(player);
+}
+
+void queueReports(const OnlineWorld& world, const std::vector<std::string>& texts) {
+    std::filesystem::create_directories(world.folder.path() / "tmp");
+    Json::Value file(Json::arrayValue);
+    for (const std::string& text : texts) file.append(text);
+    support::writeFile(jsonCachePath(kResultQueueFile), CommonFunc::jsonToString(file));
+}
+
+TEST_F(ServerRequestTest, AResultWaitsForThePlayerWhoPlayedItAndChangesNoOneElse) {
+    const std::string first = waitingReport(7, "r1"), second = waitingReport(8, "r2");
+    const std::string unnamed = R"({"procType":"reportGameResult","user_id":"","user_idx":0,"resultID":"r0"})";
+    queueReports(world, {unnamed, first, second});
+    web.on("/tamvelo/api/report.html",
+           {.body = OnlineWorld::reply(R"([{"id": "reportGameResult", "result": "success", "totalScore": 900,
+                                            "heart": 9}])")});
+    const auto answerSomething = [&] {
+        ServerRequest::getShared()->requestUserInfo("UserInfo", catcher->receiver());
+        EXPECT_TRUE(world.driver.runUntil([&] { return catcher->results.size() > delivered; }, 5));
+        delivered = catcher->results.size();
+        world.driver.run(0.5);
+    };
+
+    // Player 8 sends only their own report, although player 7's waits longer.
+    playAs(8);
+    __userInfo->heart = 2;
+    std::size_t before = web.requests().size();
+    answerSomething();
+    EXPECT_EQ(reportsFrom(web, world, before), std::vector<std::string>{second});
+    EXPECT_EQ(ServerRequest::queuedResults(), (std::vector<std::string>{unnamed, first}));
+    EXPECT_EQ(__userInfo->heart, 9);
+    before = web.requests().size();
+    answerSomething();
+    EXPECT_TRUE(reportsFrom(web, world, before).empty());
+
+    // Player 7's report goes once they are back; if someone else has logged in by its answer, their record stays.
+    playAs(7);
+    web.on(
+        "/tamvelo/api/report.html",
+        {.body = OnlineWorld::reply(R"([{"id": "reportGameResult", "result": "success", "heart": 9}])"), .held = true});
+    before = web.requests().size();
+    ServerRequest::getShared()->requestUserInfo("UserInfo", catcher->receiver());
+    ASSERT_TRUE(world.driver.runUntil([&] { return catcher->results.size() > delivered; }, 5));
+    ASSERT_TRUE(web.waitForRequests(before + 2));
+    playAs(8);
+    __userInfo->heart = 3;
+    web.release();
+    ASSERT_TRUE(world.driver.runUntil([] { return ServerRequest::queuedResults().size() == 1; }, 5));
+    world.driver.run(0.5);
+    EXPECT_EQ(__userInfo->heart, 3);
+    EXPECT_EQ(reportsFrom(web, world, before), std::vector<std::string>{first});
+    // One sent before any login names no player, so it waits.
+    EXPECT_EQ(ServerRequest::queuedResults(), std::vector<std::string>{unnamed});
+}
+
+TEST_F(ServerRequestTest, AResultSentAgainIsUnderWayOnceWhenTwoAnswersComeInOneFrame) {
+    playAs(7);
+    const std::string report = waitingReport(7, "r1");
+    web.on("/tamvelo/api/report.html",
+           {.body = OnlineWorld::reply(R"([{"id": "reportGameResult", "result": "success"}])")});
+    const std::string answering = web.url("/tamvelo/api/app.html");
+    // The other answer must come in the frame that delivers the report's own, before the report's result is taken.
+    // That is up to the threads, so the case is set up until it happens.
+    bool sameFrame = false;
+    for (int attempt = 0; attempt < 20 && !sameFrame; ++attempt) {
+        queueReports(world, {report});
+        const std::size_t before = web.requests().size();
+        ServerRequest::getShared()->requestURL(answering, "", catcher->receiver(), false);
+        world.driver.step();
+        ASSERT_TRUE(web.waitForRequests(before + 2)) << "the report did not go again";
+        int pendingThen = -1;
+        ServerRequest::getShared()->requestURL(
+            answering, "", {catcher.get(), [&](const ServerResult&) { pendingThen = engine::http::pendingCount(); }},
+            false);
+        ASSERT_TRUE(world.driver.runUntil([] { return ServerRequest::queuedResults().empty(); }, 5));
+        world.driver.run(0.5);
+        sameFrame = pendingThen == 0;
+        EXPECT_EQ(reportsFrom(web, world, before).size(), 1u) << "attempt " << attempt;
+    }
+    EXPECT_TRUE(sameFrame) << "the two answers never came in one frame";
 }
 
 TEST_F(ServerRequestTest, ADamagedQueueOfResultsKeepsWhatCanBeReadAndNothingElse) {
