@@ -3,13 +3,16 @@
 #include "app/AppDelegate.h"
 #include "app/Globals.h"
 #include "app/Tags.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Notifications.h"
 #include "engine/files/Files.h"
 #include "engine/files/Store.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "support/base/TempDir.h"
+#include "support/engine/Listen.h"
 
+using support::listen;
 using testing::ElementsAre;
 
 namespace {
@@ -71,6 +74,10 @@ TEST(Launch, FrameStatisticsNeedAPositiveSetting) {
 TEST(Launch, LeavingPausesAndComingBackResumesAllButTheMusic) {
     Launch launch;
     launch.run({1280, 720});
+    engine::audio::playMusic("morvex4.mp3");
+    engine::audio::playEffect("sound/mFXBtnClose.mp3");
+    ASSERT_TRUE(engine::audio::isMusicPlaying());
+    ASSERT_GT(listen(0.05), 0) << "nothing sounds to begin with";
     std::vector<std::string> seen;
     engine::Ref<engine::Object> observer = engine::make<engine::Object>();
     for (const char* name : {APP_ENTER_BACKGROUND_EVENT, APP_ENTER_FOREGROUND_EVENT}) {
@@ -82,8 +89,14 @@ TEST(Launch, LeavingPausesAndComingBackResumesAllButTheMusic) {
     }
     launch.app.onEnterBackground();
     EXPECT_TRUE(engine::Director::shared().isPaused());
+    EXPECT_FALSE(engine::audio::isMusicPlaying());
+    EXPECT_EQ(listen(0.05), 0) << "something still sounds in the background";
     launch.app.onEnterForeground();
     EXPECT_THAT(seen, ElementsAre("APP_ENTER_BACKGROUND_EVENT paused", "APP_ENTER_FOREGROUND_EVENT running"));
+    const double position = engine::audio::musicPosition();
+    EXPECT_GT(listen(0.05), 0) << "the effect stayed paused";
+    EXPECT_FALSE(engine::audio::isMusicPlaying());
+    EXPECT_EQ(engine::audio::musicPosition(), position) << "the music went on";
 }
 
 TEST(Globals, StartAsTheGameExpectsBeforeLaunch) {

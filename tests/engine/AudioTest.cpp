@@ -8,8 +8,10 @@
 #include "engine/files/ZipArchive.h"
 #include "support/base/Song.h"
 #include "support/base/TempDir.h"
+#include "support/engine/Listen.h"
 
 using namespace engine;
+using support::listen;
 
 namespace {
 
@@ -31,13 +33,6 @@ std::string toneSong() {
     int size = lame_encode_buffer(lame.get(), samples.data(), nullptr, static_cast<int>(samples.size()), mp3.data(), 0);
     size += lame_encode_flush(lame.get(), mp3.data() + size, 0);
     return {mp3.begin(), mp3.begin() + size};
-}
-
-/// The peak of what is mixed next.
-float listen(double seconds) {
-    std::vector<float> samples(2 * std::lround(seconds * audio::kOutputRate));
-    audio::mix(samples);
-    return std::ranges::max(samples);
 }
 
 class Audio : public testing::Test {
