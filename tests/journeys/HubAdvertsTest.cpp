@@ -76,7 +76,19 @@ TEST_F(HubAdverts, AnAdvertThatCannotBeAskedForLeavesNoOverlayAndTheMusicPlaying
     EXPECT_FALSE(game.hub()->isBackKeyTaken());
 }
 
-TEST_F(HubAdverts, TheGameOverAdvertIsSkippedWithTheNoAdsRight) {
+/// A player without the no-ads right, under the banner that a phone's host shows and the desktop's lacks.
+class HubAdvertsUnderABanner : public HubAdverts {
+protected:
+    void SetUp() override {
+        game.banner = {1280, 100};
+        game.serverOverrides["noAds"] = false;
+        HubAdverts::SetUp();
+    }
+};
+
+TEST_F(HubAdvertsUnderABanner, TheGameOverAdvertIsSkippedWithTheNoAdsRight) {
+    ASSERT_EQ(__gameInfo.bannerSize, (engine::Size{1280, 100}));
+    ASSERT_LT(__gameInfo.musicListHeight, __winSize.height * 0.875f) << "the list leaves the banner no room";
     __userInfo->noAds = UserInfo::kNoAdsRight;
     game.hub()->openAds("gameover.ads");
     game.driver.step();

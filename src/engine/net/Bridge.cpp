@@ -135,6 +135,10 @@ void setHost(std::function<void(const std::string& message)> host) {
     immortal<Bridge>().host = std::move(host);
 }
 
+std::function<void(const std::string& message)> host() {
+    return immortal<Bridge>().host;
+}
+
 void deliver(std::string message) {
     mainThread::post([text = std::move(message)] {
         const Message answer = parse(text);

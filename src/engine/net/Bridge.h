@@ -22,6 +22,8 @@ void removeReceiversOf(const Object* target);
 
 /// The host's side: it gets the text of each message on the main thread.
 void setHost(std::function<void(const std::string& message)> host);
+/// The host that messages go to now, so that a stand-in can answer some calls itself and pass the rest on.
+std::function<void(const std::string& message)> host();
 /// Hands an answer to its receiver in the next frame. Any thread may call it.
 void deliver(std::string message);
 

@@ -8,7 +8,10 @@
 #include "app/Globals.h"
 #include "app/Tags.h"
 #include "common/Common.h"
+#include "desktop/Answer.h"
+#include "engine/net/Bridge.h"
 #include "engine/net/HttpClient.h"
+#include "engine/scene/Director.h"
 #include "game/GamePopup.h"
 #include "game/GameReady.h"
 #include "game/GameResult.h"
@@ -91,13 +94,29 @@ void Game::launch() {
             config.secret = serverConfig_->secret;
             config.port = serverConfig_->port;
         }
+        config.overrides = serverOverrides;
         serverConfig_ = config;
     };
     host.emplace(
         options, [] { return MainLayer::scene(); }, browser, keepConfig);
     serverConfig_->port = host->localServer->port();
+    if (banner.height > 0) reportBanner();
     host->launch();
     driver.step();
+}
+
+void Game::reportBanner() {
+    const auto services = engine::bridge::host();
+    engine::bridge::setHost([services, banner = banner](const std::string& message) {
+        const engine::bridge::Message sent = engine::bridge::parse(message);
+        const engine::Dictionary* call = sent.params.asDictionary();
+        if (!call || call->getString("callname") != "ADMOB_createBanner") return services(message);
+        const engine::Size screen = engine::Director::shared().getWinSize();
+        desktop::answer("ADMOB_createBanner", {{"screenWidth", screen.width},
+                                               {"screenHeight", screen.height},
+                                               {"bannerWidth", banner.width},
+                                               {"bannerHeight", banner.height}});
+    });
 }
 
 void Game::restart() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <json/value.h>
 
 #include <functional>
 #include <optional>
@@ -104,6 +105,11 @@ public:
 
     /// The addresses that the game asked the player's browser to show.
     std::vector<std::string> browsed;
+    /// The advert banner that the host reports from the next launch on, in points, as a phone's host does. The
+    /// desktop's host shows none.
+    engine::Size banner;
+    /// Members that replace those of the local server's server.json from the next launch on.
+    Json::Value serverOverrides;
 
     // Folders first: they outlive the game.
     TempDir data, storage;
@@ -112,6 +118,7 @@ public:
 
 private:
     void waitForWorkers();
+    void reportBanner();
 
     std::filesystem::path dataPath_ = data.path(), storagePath_ = storage.path();
     std::optional<server::Config> serverConfig_;
