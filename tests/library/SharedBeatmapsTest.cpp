@@ -20,7 +20,13 @@ bool hasHitObjects(const std::string& text) {
 
 TEST(SharedBeatmaps, EveryFileScansAndGivesASchedule) {
     const std::optional<fs::path> shared = support::sharedBeatmaps();
-    if (!shared) GTEST_SKIP() << "no shared beatmaps here";
+    if (!shared) {
+        if (support::sharedBeatmapsRequired()) {
+            FAIL()
+                << "CI needs the shared beatmaps: put them in ../shared/beatmaps or name them in TAMVELO_TEST_BEATMAPS";
+        }
+        GTEST_SKIP() << "no shared beatmaps here";
+    }
 
     const support::Library library;
     std::map<std::string, std::string> texts;  // By the set folder made for each file.

@@ -41,4 +41,9 @@ std::optional<fs::path> sharedBeatmaps() {
     return std::nullopt;
 }
 
+bool sharedBeatmapsRequired() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string_view(ci) == "true";
+}
+
 }  // namespace support

@@ -13,7 +13,10 @@ std::filesystem::path assetDir();
 std::filesystem::path sourceRoot();
 
 /// Beatmaps written elsewhere: the folder that TAMVELO_TEST_BEATMAPS names, or else the nearest shared/beatmaps
-/// above the checkout. They are no part of the project, so a test that gets nothing here skips.
+/// above the checkout. They are no part of the project, so a test that gets nothing here skips, but under CI.
 std::optional<std::filesystem::path> sharedBeatmaps();
+
+/// Under CI (CI=true) the shared beatmaps must be found: a test that gets none fails rather than skips.
+bool sharedBeatmapsRequired();
 
 }  // namespace support
