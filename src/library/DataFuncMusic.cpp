@@ -117,10 +117,11 @@ bool DataFunc::showBackgroundImage(const MusicInfo& set) {
         }
         return false;
     };
-    if (__settingInfo.background != SETTING_ON) return showPlain();
+    // The stage's own call and the list's extra rows have no set file, and so no archive to open.
+    if (__settingInfo.background != SETTING_ON || set.fileInfo.fullnamepath.empty()) return showPlain();
 
     SetFiles files(set.fileInfo.fullnamepath, set.fileInfo.fileType != SetFileType::Archive);
-    const std::string name = set.fileInfo.fullnamepath.empty() ? std::string() : files.backgroundOf(set);
+    const std::string name = files.backgroundOf(set);
     if (name.empty()) return showPlain();
     std::optional<engine::Image> picture = files.readPicture(name);
     engine::Sprite* sprite =

@@ -1,4 +1,5 @@
 // The hub played through its screens, as a player would.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -163,6 +164,21 @@ TEST_F(HubJourney, ATapChangesTheMenuSongThoughBothSetsNameTheirBeatmapsAlike) {
     game.tapTile("502");
     game.driver.run(0.6);
     EXPECT_NE(__musicPlayer.musicFilePath.find("two.osz"), std::string::npos) << __musicPlayer.musicFilePath;
+}
+
+TEST_F(HubJourney, NeitherTheStartNorAMenuSongAsksForAnArchiveWithoutAName) {
+    addTwoSets();
+    game.launch();
+    game.logIn();
+    game.tapTile("101");
+    game.driver.run(0.6);
+    ASSERT_NE(__musicPlayer.musicFilePath.find("a.osz"), std::string::npos) << __musicPlayer.musicFilePath;
+    game.restart();  // the second start plays the menu song that the first one left
+    game.logIn();
+    game.driver.run(0.6);
+    for (const std::string& line : game.driver.logLines()) {
+        EXPECT_THAT(line, testing::Not(testing::StartsWith("not a zip archive : ")));
+    }
 }
 
 TEST_F(HubJourney, AGuestWhoLogsOutStartsAgainAtTheTitleWithANewHub) {
