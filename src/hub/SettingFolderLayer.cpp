@@ -1,8 +1,10 @@
 #include "hub/SettingFolderLayer.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "app/Globals.h"
 #include "app/TouchPriority.h"
@@ -26,6 +28,15 @@ constexpr float kFieldPadding = 20;
 float fieldFontSize(const std::string& text, float room) {
     const float width = Label::create(text, "", kFieldFontSize)->getContentSize().width;
     return ui::fittingFontSize(kFieldFontSize, width, room, kFieldLeastFontSize);
+}
+
+/// The scan lists the folder and then opens what it names in it, so the folder must let itself be read and entered.
+bool opensAsFolder(const std::string& path) {
+    DIR* folder = ::opendir(path.c_str());
+    if (!folder) return false;
+    ::closedir(folder);
+    struct stat inside {};
+    return ::stat((path + "/.").c_str(), &inside) == 0;
 }
 
 }  // namespace
@@ -85,8 +96,7 @@ void SettingFolderLayer::btnClick(Node* sender) {
 
 void SettingFolderLayer::apply() {
     const std::string typed = editBox->getText();
-    std::error_code error;
-    if (!typed.empty() && !std::filesystem::is_directory(typed, error)) {
+    if (!typed.empty() && !opensAsFolder(typed)) {
         Common::notiAlert(NOTI_ALERT, Common::lang("setting::alertNotFoundPath"), TAG_ALERT_OK, TAG_CLOSE, false,
                           false);
         return;

@@ -1,5 +1,10 @@
 // The popups that the menu opens, each opened, used and closed by its own buttons or the back key.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "app/Globals.h"
 #include "app/Tags.h"
@@ -9,6 +14,27 @@
 
 namespace hub::test {
 namespace {
+
+using perms = std::filesystem::perms;
+
+/// While it lives, this thread meets files by their permission bits, as the player's own account does, also when the
+/// tests run with the rights to read and enter anything.
+class ByPermissionBits {
+public:
+    ByPermissionBits() {
+        syscall(SYS_capget, &header_, before_);
+        __user_cap_data_struct lowered[2] = {before_[0], before_[1]};
+        for (int right : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) lowered[0].effective &= ~(1u << right);
+        syscall(SYS_capset, &header_, lowered);
+    }
+    ~ByPermissionBits() { syscall(SYS_capset, &header_, before_); }
+    ByPermissionBits(const ByPermissionBits&) = delete;
+    ByPermissionBits& operator=(const ByPermissionBits&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct before_[2]{};
+};
 
 class HubPopups : public testing::Test {
 protected:
@@ -89,14 +115,31 @@ TEST_F(HubPopups, TheSongsFolderRefusesWhatIsNoFolderAndStoresAnotherWithItsSlas
     auto* folder = game.driver.find<SettingFolderLayer>();
     ASSERT_NE(folder, nullptr);
 
-    folder->getEditBox()->setText(game.storage / "missing");
-    folder->apply();
-    game.driver.step();
-    ASSERT_NE(game.alert(), nullptr);
-    EXPECT_EQ(game.alert()->getMessage()->getString(), Common::lang("setting::alertNotFoundPath"));
-    EXPECT_NE(game.driver.find<SettingFolderLayer>(), nullptr) << "the popup stays for another try";
-    game.driver.tapButton(TAG_ALERT_OK);
-    game.driver.step();
+    // Folders that the scan could not list, or whose files it could not open.
+    const struct {
+        const char* name;
+        std::filesystem::perms mode;
+    } shut[] = {{"unreadable", perms::owner_exec}, {"unsearchable", perms::owner_read}, {"closed", perms::none}};
+    for (const auto& [name, mode] : shut) {
+        std::filesystem::create_directory(game.storage / name);
+        std::filesystem::permissions(game.storage / name, mode);
+    }
+    game.storage.write("file", "not a folder");
+    const std::string initial = __settingInfo.songsFolder;
+    for (const char* refused : {"missing", "file", "unreadable", "unsearchable", "closed"}) {
+        folder->getEditBox()->setText(game.storage / refused);
+        {
+            const ByPermissionBits asAPlayer;
+            folder->apply();
+        }
+        game.driver.step();
+        ASSERT_NE(game.alert(), nullptr) << refused;
+        EXPECT_EQ(game.alert()->getMessage()->getString(), Common::lang("setting::alertNotFoundPath")) << refused;
+        EXPECT_EQ(__settingInfo.songsFolder, initial) << refused;
+        ASSERT_NE(game.driver.find<SettingFolderLayer>(), nullptr) << "the popup stays for another try";
+        game.driver.tapButton(TAG_ALERT_OK);
+        game.driver.step();
+    }
 
     const std::string other = game.storage / "other";
     std::filesystem::create_directories(other);
