@@ -23,6 +23,8 @@ DataFolder::DataFolder(const std::string& path) : path_(path.ends_with('/') ? pa
         std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
     }
     lock();
+    // Holding the folder, this copy is the only one that writes there, and it has written nothing yet.
+    engine::files::removeDrafts(path_);
     loadDeviceId();
 }
 

@@ -12,8 +12,8 @@ std::string randomToken();
 
 class DataFolder {
 public:
-    /// Makes the folder when it is missing. Throws std::runtime_error, with a message for the player, when it cannot
-    /// be written or another copy holds it.
+    /// Makes the folder when it is missing, and clears the drafts that a killed copy left in it. Throws
+    /// std::runtime_error, with a message for the player, when it cannot be written or another copy holds it.
     explicit DataFolder(const std::string& path);
 
     /// Ends in "/".

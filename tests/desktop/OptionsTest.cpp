@@ -1,12 +1,18 @@
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
 #include "desktop/DataFolder.h"
 #include "desktop/Fingers.h"
 #include "desktop/Options.h"
+#include "engine/files/Files.h"
 #include "support/base/TempDir.h"
 
 namespace desktop {
@@ -103,6 +109,57 @@ TEST(DataFolder, ASecondCopyOnTheSameFolderIsTurnedAway) {
     } catch (const std::runtime_error& refused) {
         EXPECT_THAT(refused.what(), HasSubstr("another copy"));
     }
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    return names;
+}
+
+/// Writes the file in a child that the system kills at the write's second byte, as on a kill in mid-write.
+void killedWhileWriting(const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0}, oneByte{1, 1};
+        setrlimit(RLIMIT_CORE, &noCore);
+        setrlimit(RLIMIT_FSIZE, &oneByte);
+        std::signal(SIGXFSZ, SIG_DFL);
+        engine::files::write(path, "more than a byte");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the write was not cut short";
+}
+
+TEST(DataFolder, ClearsOnlyTheDraftsOfWritesThatAKillCutShort) {
+    support::TempDir home;
+    const std::string data = home / "data/";
+    const auto drafts = [&] {
+        return std::ranges::count_if(namesIn(data),
+                                     [](const std::string& name) { return name.starts_with(".draft-"); });
+    };
+    // Only the drafts of the writes, only in the data folder.
+    const std::vector<std::string> others = {"data/.draft-12345", "data/.draft-1234567", "data/.draft-12345!",
+                                             "data/x.draft-123456", "data/tmp/.draft-123456"};
+    {
+        DataFolder running(data);
+        home.write("data/settings.txt", "kept");
+        killedWhileWriting(data + "settings.txt");
+        ASSERT_EQ(drafts(), 1) << "no draft to clear";
+        for (const std::string& other : others) home.write(other, "someone else's");
+        std::filesystem::create_directory(data + ".draft-abcdef");
+        std::filesystem::create_symlink(data + "settings.txt", data + ".draft-ABCDEF");
+        EXPECT_THROW(DataFolder second(data), std::runtime_error);
+        EXPECT_EQ(drafts(), 6) << "a copy that is turned away clears nothing";
+    }
+    DataFolder next(data);
+    EXPECT_EQ(drafts(), 5) << "the killed write's draft is gone";
+    EXPECT_EQ(home.read("data/settings.txt"), "kept");
+    for (const std::string& other : others) EXPECT_TRUE(home.exists(other)) << other;
+    EXPECT_TRUE(std::filesystem::is_directory(data + ".draft-abcdef")) << "a folder is no draft";
+    EXPECT_TRUE(std::filesystem::is_symlink(data + ".draft-ABCDEF")) << "nor is a link";
 }
 
 TEST(DataFolder, AFolderThatCannotBeWrittenIsNamed) {

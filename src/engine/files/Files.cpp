@@ -35,6 +35,17 @@ private:
     int number_;
 };
 
+/// A write's bytes go into a file of this name beside its target, and take the target's name once they are whole.
+constexpr std::string_view kDraftPrefix = ".draft-";
+constexpr std::string_view kDraftTemplate = "XXXXXX";
+/// What mkostemp puts in place of the template.
+constexpr std::string_view kDraftLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+bool isDraftName(std::string_view name) {
+    return name.size() == kDraftPrefix.size() + kDraftTemplate.size() && name.starts_with(kDraftPrefix) &&
+           name.find_first_not_of(kDraftLetters, kDraftPrefix.size()) == std::string_view::npos;
+}
+
 std::string withSlash(const std::string& folder) {
     return folder.empty() || folder.ends_with('/') ? folder : folder + '/';
 }
@@ -118,7 +129,8 @@ std::optional<std::string> read(const std::string& path, std::size_t limit) {
 }
 
 bool write(const std::string& path, std::string_view bytes, Durability durability) {
-    std::string draft = path.substr(0, path.rfind('/') + 1) + ".draft-XXXXXX";
+    std::string draft = path.substr(0, path.rfind('/') + 1);
+    draft.append(kDraftPrefix).append(kDraftTemplate);
     Descriptor file(::mkostemp(draft.data(), O_CLOEXEC));
     const bool created = file >= 0;
     if (created && writeAll(file, bytes) && (durability == Durability::Process || ::fdatasync(file) == 0) &&
@@ -128,6 +140,19 @@ bool write(const std::string& path, std::string_view bytes, Durability durabilit
     log("cannot write {} : {}", path, std::generic_category().message(errno));
     if (created) ::unlink(draft.c_str());
     return false;
+}
+
+void removeDrafts(const std::string& folder) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path& path = entry->path();
+        std::error_code ignored;
+        if (isDraftName(path.filename().native()) && entry->is_regular_file(ignored) && !entry->is_symlink(ignored) &&
+            std::filesystem::remove(path, ignored)) {
+            log("removed the draft of a write that was cut short : {}", path.native());
+        }
+    }
 }
 
 }  // namespace engine::files

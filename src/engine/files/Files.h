@@ -35,5 +35,7 @@ enum class Durability {
 
 /// Replaces the file as a whole, or leaves it as it was and gives false. Only the owner may read the new file.
 bool write(const std::string& path, std::string_view bytes, Durability durability = Durability::Process);
+/// Removes what writes into the folder left behind when they were killed halfway. Only while nothing writes there.
+void removeDrafts(const std::string& folder);
 
 }  // namespace engine::files
