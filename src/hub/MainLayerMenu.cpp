@@ -87,7 +87,8 @@ void MainLayer::btnMenuClick(Node* button) {
             break;
         case TAG_MENU_SYNC: runSync(); break;
         case TAG_MENU_FREE_HEART:
-            Common::notiAlert(NOTI_ALERT, Common::lang("ads::alertFreeHeart"), TAG_ADS_HEART, TAG_CANCEL, false, true);
+            Common::notiAlert(NOTI_ALERT, StoreLayer::freeHeartQuestion(StoreLayer::freeHeartsOnSale()), TAG_ADS_HEART,
+                              TAG_CANCEL, false, true);
             break;
         default: break;
     }

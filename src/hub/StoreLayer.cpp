@@ -27,6 +27,17 @@ bool onHeartTab(StoreProductKind kind) {
 
 }  // namespace
 
+std::string StoreLayer::freeHeartQuestion(int hearts) {
+    return formatText(Common::lang("ads::alertFreeHeart"), hearts);
+}
+
+int StoreLayer::freeHeartsOnSale() {
+    for (const StoreInfo& row : __settingInfo.storeList) {
+        if (row.kind == StoreProductKind::FreeHeartByAd) return row.charge_cnt;
+    }
+    return 1;
+}
+
 StoreLayer::StoreLayer() : ModalLayer(TouchPriority::kPopup) {}
 
 bool StoreLayer::init() {
@@ -94,7 +105,7 @@ void StoreLayer::btnClick(Node* sender) {
 void StoreLayer::btnCellClick(const StoreInfo& info) {
     switch (info.kind) {
         case StoreProductKind::FreeHeartByAd:
-            Common::notiAlert(NOTI_ALERT, Common::lang("ads::alertFreeHeart"), TAG_ADS_HEART, TAG_CANCEL, false, true);
+            Common::notiAlert(NOTI_ALERT, freeHeartQuestion(info.charge_cnt), TAG_ADS_HEART, TAG_CANCEL, false, true);
             break;
         case StoreProductKind::FreeDiaByAd:
             Common::notiAlert(NOTI_ALERT, Common::lang("ads::alertFreeDia"), TAG_ADS_DIA, TAG_CANCEL, false, true);

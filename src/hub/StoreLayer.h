@@ -56,6 +56,10 @@ public:
     static constexpr engine::Size kCellSize{190, 335};
 
     static StoreLayer* create() { return engine::make<StoreLayer>(); }
+    /// The question before a free-heart advert, with the hearts that it brings.
+    static std::string freeHeartQuestion(int hearts);
+    /// The hearts of the store's free-heart row; 1 when the server sells none.
+    static int freeHeartsOnSale();
     StoreLayer();
     bool init() override;
 

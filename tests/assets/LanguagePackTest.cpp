@@ -60,6 +60,7 @@ TEST(LanguagePacks, PlaceholdersFitWhatTheGameFillsIn) {
     for (const auto& language : kLanguages) {
         const bool countFirst = language == "eng" || language == "chn";
         std::map<std::string, std::string> formats = {
+            {"ads::alertFreeHeart::str", "d"},  // the hearts of the store's free row
             {"ads::txtFailAdsDia::str", "s"},
             {"ads::txtFailAdsHeart::str", "s"},
             {"attendance::day::str", "d"},

@@ -1,10 +1,14 @@
 // Rewarded adverts and the banner, against the desktop's stand-in advert service and the local server.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/Globals.h"
 #include "app/Tags.h"
 #include "common/Common.h"
 #include "common/CommonFunc.h"
+#include "common/Format.h"
 #include "engine/audio/Audio.h"
 #include "online/ServerRequest.h"
 #include "support/desktop/Game.h"
@@ -66,6 +70,31 @@ TEST_F(HubAdverts, ACreditAddsWhatTheServerGrantsUpToTheLimitOfABalance) {
         game.hub()->responseAdsCharge(result);
         EXPECT_EQ((*__userInfo).*balance, after) << productID << " " << (count ? count : "missing");
     }
+}
+
+TEST_F(HubAdverts, TheFreeHeartQuestionSaysTheHeartsOfTheStoresRow) {
+    const auto row = std::ranges::find(__settingInfo.storeList, StoreProductKind::FreeHeartByAd, &StoreInfo::kind);
+    ASSERT_NE(row, __settingInfo.storeList.end());
+    ASSERT_GT(row->charge_cnt, 1) << "the server gives more than one heart for an advert";
+    const std::string question = support::asDrawn(formatText(Common::lang("ads::alertFreeHeart"), row->charge_cnt));
+    EXPECT_THAT(question, testing::HasSubstr(std::to_string(row->charge_cnt)));
+
+    game.driver.tapButton(TAG_MENU_FREE_HEART);
+    game.driver.step();
+    EXPECT_EQ(game.alertText(), question) << "from the menu";
+    game.driver.back();
+    game.driver.step();
+    ASSERT_EQ(game.alert(), nullptr);
+
+    game.driver.tapButton(TAG_MENU_STORE);
+    game.driver.run(0.3);
+    auto* store = game.driver.find<StoreLayer>();
+    ASSERT_NE(store, nullptr);
+    const auto shown = std::ranges::find(store->getRows(), StoreProductKind::FreeHeartByAd, &StoreInfo::kind);
+    ASSERT_NE(shown, store->getRows().end());
+    store->btnCellClick(*shown);
+    game.driver.step();
+    EXPECT_EQ(game.alertText(), question) << "from the store";
 }
 
 TEST_F(HubAdverts, AnAdvertThatCannotBeAskedForLeavesNoOverlayAndTheMusicPlaying) {

@@ -435,6 +435,7 @@ void Shots::alerts() {
     for (const Kind& kind : kinds) {
         std::string text = Common::lang(kind.key);
         if (std::string(kind.key) == "ads::txtFailAdsDia") text = formatText(text, "TIMEOUT");
+        if (std::string(kind.key) == "ads::alertFreeHeart") text = StoreLayer::freeHeartQuestion(3);
         hub()->showAlert(text, kind.confirm, TAG_CLOSE, kind.cancel, kind.close, nullptr);
         driver_.run(0.4);
         shot(kind.name);
