@@ -10,6 +10,12 @@ constexpr int kOnSale = 1;
 /// The game stores this and uses it nowhere.
 constexpr int kExperienceRate = 1000;
 
+std::string joined(const std::vector<std::string>& items, const char* separator) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) text.append(i > 0 ? separator : "").append(items[i]);
+    return text;
+}
+
 std::string songUrl(int port, const std::string& fileName) {
     return fileName.empty() ? "" : urlOf(port, songPath(fileName));
 }
@@ -33,10 +39,10 @@ Json::Value appInfo(const Call& call) {
     return object({
         {"id", "appInfo"},
         {"latest_app_version", tuning.latestAppVersion},
-        {"app_download_url", ""},
-        {"server_inspection", ""},
-        {"server_inspection_time", ""},
-        {"server_inspection_allow_device_id", ""},
+        {"app_download_url", tuning.appDownloadUrl},
+        {"server_inspection", tuning.maintenance},
+        {"server_inspection_time", tuning.maintenanceTime},
+        {"server_inspection_allow_device_id", joined(tuning.maintenanceDevices, ",")},
         {"api_url_real", urlOf(call.port, kApiBase)},
         {"api_url_dev", urlOf(call.port, kApiBase)},
         {"notice_json_url", urlOf(call.port, kNoticePage)},

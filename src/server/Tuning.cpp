@@ -93,6 +93,10 @@ std::vector<Song> readSongs(const std::vector<Fields>& listed, const fs::path& f
 Tuning readTuning(const Fields& root, const fs::path& folder) {
     Tuning tuning{
         .latestAppVersion = root.text("latestAppVersion"),
+        .appDownloadUrl = root.text("appDownloadUrl"),
+        .maintenance = root.text("maintenance"),
+        .maintenanceTime = root.text("maintenanceTime"),
+        .maintenanceDevices = root.texts("maintenanceDevices"),
         .downloadsPerDay = root.number("downloadsPerDay"),
         .downloadPrefixes = root.texts("downloadPrefixes"),
         .downloadsDenied = root.texts("downloadsDenied"),

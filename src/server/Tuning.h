@@ -66,6 +66,11 @@ struct Tuning {
     static Tuning load(const std::filesystem::path& folder, const Json::Value& overrides);
 
     std::string latestAppVersion;
+    std::string appDownloadUrl;  ///< Where the game's update alert sends the player.
+    /// "server" turns away every device but the listed ones, telling them the time; anything else lets all in.
+    std::string maintenance;
+    std::string maintenanceTime;
+    std::vector<std::string> maintenanceDevices;
     int downloadsPerDay;
     std::vector<std::string> downloadPrefixes;
     std::vector<std::string> downloadsDenied;

@@ -34,6 +34,19 @@ TEST_F(Login, AppInfoCarriesTheTablesAndTheWayToEveryOtherPage) {
     EXPECT_THAT(json(notices.body), Has(R"({"responseCode": "SUCCESS"})"));
 }
 
+TEST_F(Login, MaintenanceAndTheUpdatePageComeFromTheSettings) {
+    EXPECT_THAT(appInfo()["appInfo"], Has(R"({"server_inspection": "", "server_inspection_time": "",
+        "server_inspection_allow_device_id": "", "app_download_url": ""})"))
+        << "none by default";
+    config.overrides["maintenance"] = "server";
+    config.overrides["maintenanceTime"] = "until 10:00";
+    config.overrides["maintenanceDevices"] = json(R"(["device-a", "device-b"])");
+    config.overrides["appDownloadUrl"] = "https://game.example/download";
+    start();
+    EXPECT_THAT(appInfo()["appInfo"], Has(R"({"server_inspection": "server", "server_inspection_time": "until 10:00",
+        "server_inspection_allow_device_id": "device-a,device-b", "app_download_url": "https://game.example/download"})"));
+}
+
 TEST_F(Login, TheStarterSongIsRecommendedListedAndServed) {
     const Json::Value info = appInfo()["appInfo"];
     const Json::Value& song = info["recommend_list"][0];
