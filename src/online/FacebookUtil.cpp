@@ -71,12 +71,14 @@ std::optional<Value> toValue(const Json::Value& value, Place place) {
 std::string scoreOf(const Dictionary& person) {
     const Array* entries =
         dictionaryOf(&person, "scores") ? dictionaryOf(&person, "scores")->getArray("data") : nullptr;
-    if (!entries) return "";
+    const std::string& appId = appConfig().socialAppId;
+    // Without an id of its own the game can tell none of the scores as its.
+    if (!entries || appId.empty()) return "";
     std::string score;
     for (const Value& entry : *entries) {
-        const Dictionary* application = dictionaryOf(entry.asDictionary(), "application");
-        if (textOf(application, "id") == appConfig().socialAppId) {
-            score = std::to_string(entry.asDictionary()->getInt("score"));
+        const Dictionary* scored = entry.asDictionary();
+        if (scored && textOf(dictionaryOf(scored, "application"), "id") == appId) {
+            score = std::to_string(scored->getInt("score"));
         }
     }
     return score;

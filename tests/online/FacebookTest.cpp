@@ -118,6 +118,30 @@ TEST_F(GraphTest, FriendPagesAreFollowedUntilOneRepeats) {
     EXPECT_FALSE(FacebookUtil::requestFriendsInfoUrl(web.url("/friends")).success);
 }
 
+TEST_F(GraphTest, OnlyScoreEntriesOfTheGamesOwnApplicationCount) {
+    const struct {
+        const char* appId;
+        const char* entries;
+        const char* score;  ///< The "score" member the friend's object gets, or "" for none.
+    } cases[] = {
+        {"77", R"([5, "x", {"score": 3, "application": {"id": "77"}}])", R"("score":3)"},
+        {"77", R"([{"score": 3, "application": {"id": "12"}}, {"score": 4}])", ""},
+        {"", R"([5])", ""},
+        {"", R"([{"score": 3}, {"score": 4, "application": {"id": ""}}])", ""},
+    };
+    for (const auto& [appId, entries, score] : cases) {
+        appConfig().socialAppId = appId;
+        web.on("/friends", {.body = std::string(R"({"data": [{"id": "1", "scores": {"data": )") + entries + "}}]}"});
+        const FacebookUtil::CURLResponse list = FacebookUtil::requestFriendsInfoUrl(web.url("/friends"));
+        EXPECT_TRUE(list.success) << appId << entries;
+        if (*score) {
+            EXPECT_THAT(list.body, testing::HasSubstr(score)) << appId << entries;
+        } else {
+            EXPECT_THAT(list.body, testing::Not(testing::HasSubstr("score"))) << appId << entries;
+        }
+    }
+}
+
 struct Listener : engine::Node {
     std::vector<Facebook::Result> results;
     Facebook::Handler handler() {
