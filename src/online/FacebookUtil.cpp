@@ -16,6 +16,8 @@ using namespace engine;
 
 namespace {
 
+constexpr const char* kProtocols = "http,https";
+
 std::size_t writeInto(char* data, std::size_t size, std::size_t count, void* buffer) {
     static_cast<std::string*>(buffer)->append(data, size * count);
     return size * count;
@@ -100,6 +102,9 @@ FacebookUtil::CURLResponse FacebookUtil::CURLRequest(const std::string& url, con
     CURL* curl = handle.get();
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeout));
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    // A paging link comes from the reply, so it must not reach the device's files or any other kind of address.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kProtocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeInto);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &buffer);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);

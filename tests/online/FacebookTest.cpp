@@ -4,6 +4,7 @@
 #include "app/AppConfig.h"
 #include "online/Facebook.h"
 #include "support/base/ScriptedServer.h"
+#include "support/base/TempDir.h"
 #include "support/online/OnlineWorld.h"
 
 namespace {
@@ -140,6 +141,19 @@ TEST_F(GraphTest, OnlyScoreEntriesOfTheGamesOwnApplicationCount) {
             EXPECT_THAT(list.body, testing::Not(testing::HasSubstr("score"))) << appId << entries;
         }
     }
+}
+
+TEST_F(GraphTest, OnlyWebAddressesAreFetched) {
+    const support::TempDir folder;
+    const std::string page = folder.write("page.json", R"({"data": [{"id": "local"}]})");
+    const FacebookUtil::CURLResponse read = FacebookUtil::CURLRequest("file://" + page, "", false, 3);
+    EXPECT_FALSE(read.success);
+    EXPECT_EQ(read.body, "");
+
+    web.on("/friends", {.body = R"({"data": [{"id": "1"}], "paging": {"next": "file://)" + page + R"("}})"});
+    const FacebookUtil::CURLResponse list = FacebookUtil::requestFriendsInfoUrl(web.url("/friends"));
+    EXPECT_TRUE(list.success);
+    EXPECT_EQ(list.body, R"({"id":"1","facebook_id":"1","name":"","first_name":"","last_name":"","img":""})");
 }
 
 struct Listener : engine::Node {
