@@ -368,7 +368,13 @@ std::optional<FolderParsingLayer::Rows> FolderParsingLayer::readMusicList(const 
         Json::Value element;
         const std::string_view text = (*elements)[i];
         const std::unique_ptr<Json::CharReader> reader(readerBuilder().newCharReader());
-        if (!reader->parse(text.data(), text.data() + text.size(), &element, nullptr)) {
+        bool parsed = false;
+        try {
+            parsed = reader->parse(text.data(), text.data() + text.size(), &element, nullptr);
+        } catch (const std::exception&) {
+            // The reader throws, rather than fails, on an element nested too deeply.
+        }
+        if (!parsed) {
             damaged = true;
             return;
         }

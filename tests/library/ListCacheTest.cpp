@@ -122,3 +122,12 @@ TEST(ListCache, AnUnchangedListIsNotWrittenAgain) {
     ASSERT_EQ(FolderParsingLayer::loadMusicList().size(), 1u);
     EXPECT_EQ(FolderParsingLayer::loadMusicList()[0].title, "title 19");
 }
+
+TEST(ListCache, AListNestedBeyondReasonIsDamaged) {
+    const support::Library library;
+    library.archive("a.osz", {{"map.osu", Osu{}.text()}});
+    saved(library.scan());
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    support::writeFile(cachePath(library), "[" + deep + "," + support::readFile(cachePath(library)).substr(1));
+    EXPECT_TRUE(FolderParsingLayer::loadMusicList().empty());
+}
