@@ -3,6 +3,7 @@
 
 #include "app/Globals.h"
 #include "common/Common.h"
+#include "common/Json.h"
 #include "engine/core/Platform.h"
 #include "hub/HubRules.h"
 #include "hub/MusicInfoObject.h"
@@ -88,9 +89,14 @@ void MusicInfoObject::drawRecommend() {
     // Without a recommendation the tile stays a bare invitation: there is nothing to pick.
     const Json::Value& list = __settingInfo.serverStatus.recommend_list;
     if (!list.isArray() || list.empty()) return;
-    const Json::Value& entry = list[static_cast<Json::ArrayIndex>(random32() % list.size())];
+    const Json::Value& entry = json::at(list, static_cast<int>(random32() % list.size()));
+    if (!entry.isObject()) return;
+    const auto text = [&entry](const char* key) {
+        const Json::Value& value = json::get(entry, key);
+        return value.isString() ? value.asString() : std::string();
+    };
     info.setID = hub::recommendedId(entry);
-    info.background = entry["img"].isString() ? entry["img"].asString() : "";
+    info.background = text("img");
 
     albumBox = Sprite::create();
     albumBox->setContentSize({size.width - 6, 105});
@@ -100,9 +106,7 @@ void MusicInfoObject::drawRecommend() {
     if (!info.background.empty()) {
         RemoteImage::create()->requestImageRecommend(1, albumBox, info.background, info.setID);
     }
-    const std::string artist = entry["a"].isString() ? entry["a"].asString() : "";
-    const std::string title = entry["t"].isString() ? entry["t"].asString() : "";
-    Node* holder = createLabel(kLabelBox, artist + " - " + title, 22, kWhite);
+    Node* holder = createLabel(kLabelBox, text("a") + " - " + text("t"), 22, kWhite);
     holder->setPosition({-14, 97});
     tileBackground->addChild(holder);
 }

@@ -3,6 +3,7 @@
 
 #include "app/Globals.h"
 #include "common/Common.h"
+#include "common/CommonFunc.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "hub/DeletionMark.h"
@@ -192,6 +193,16 @@ TEST_F(Tiles, ABestScoreFromOutsideShowsOnItsCardAsAWholeNumberInRange) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getString(), shown) << score;
         card->removeFromParent();
+    }
+}
+
+TEST_F(Tiles, ARecommendationThatIsNoRecordIsNoRecommendation) {
+    // Whichever entry the tile picks, none has an id, a picture or a caption to show.
+    __settingInfo.serverStatus.recommend_list = CommonFunc::stringToJson(R"([5, "x", [1], {"id": [2], "t": {}}])");
+    for (int pick = 0; pick < 12; ++pick) {
+        MusicInfoObject* shown = tile({.setID = "0", .status = STATUS_ROW_RECOMMEND});
+        EXPECT_TRUE(shown->info.setID == "0" || shown->info.setID.empty()) << shown->info.setID;
+        EXPECT_EQ(shown->info.background, "");
     }
 }
 
