@@ -89,6 +89,8 @@ public:
     void doneGame(bool failed);
     /// Shows the result screen of the run that ended, without saving or reporting it again.
     void showResult(bool failed);
+    /// The server's answer to the report of the run's start, which spends a heart.
+    void responseGameStart(const ServerResult& answer);
 
     // Buttons, keys and flags.
     void btnClick(engine::Node* sender) override;
@@ -139,7 +141,6 @@ private:
     void gameStartCount(bool resume);
     void showCount(const std::string& text);
     void gameRealStart();
-    void responseGameStart(const ServerResult& answer);
     void pauseGame();
     void resumeReady();
     void clearCntTxt();

@@ -1,7 +1,10 @@
 // A game server's reply, as the game reads it: over HTTP from loopback into ServerRequest, which decrypts and parses
-// it into a ServerResult, and from there into the global records through the login, the data hub's rankings and best
-// scores, and the result of a run. Each input is sent twice: as it
-// is, which the game reads as plain JSON when it begins with "{", and encrypted as a server sends it.
+// it into a ServerResult, and from there into the global records and the screens through every handler of an answer:
+// the login's app and user information, the data hub's rankings and best scores, the start and the result of a run,
+// the purchase in the store and the option unlock on the ready screen, the hub's score log and its adverts. The ready
+// screen then shows the ranking that was kept, and the attendance popup the days that the login gave. Each input is
+// sent twice: as it is, which the game reads as plain JSON when it begins with "{", and encrypted as a server sends
+// it.
 #include <httplib.h>
 
 #include <mutex>
@@ -12,11 +15,19 @@
 #include "app/Globals.h"
 #include "common/Aes256.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Platform.h"
 #include "engine/files/Files.h"
+#include "engine/scene/Director.h"
 #include "game/GameData.h"
+#include "game/GameLayer.h"
+#include "game/GameReady.h"
+#include "hub/MainLayer.h"
+#include "hub/StoreLayer.h"
 #include "library/DataFunc.h"
+#include "online/AttendanceLayer.h"
 #include "online/LoginFunc.h"
 #include "online/ServerRequest.h"
+#include "support/base/Paths.h"
 #include "support/base/TempDir.h"
 
 namespace {
@@ -57,23 +68,45 @@ private:
 void readReply(ReplyServer& web, const support::TempDir& folder, std::string reply) {
     resetGlobals();
     __docPath = folder / "";
+    __lang = "eng";
+    __winSize = engine::Director::shared().getWinSize();
     __userInfo = std::make_unique<UserInfo>();
     __userInfo->user_idx = 7;
+    __userInfo->user_id = "u1";
+    // The beatmap of the ranking seed, whose ranking the ready screen shows.
+    __musicPlayer.musicInfo.setID = "1";
+    __musicPlayer.musicInfo.beatmapID = "11";
     web.setReply(std::move(reply));
 
-    // The data hub is made once, as in the game; the others for each reply.
-    static const engine::Ref<DataFunc> hub = DataFunc::create();
+    // The data hub and the screens are made once, as in the game; the login and the rules for each reply. The hub's
+    // screen loads the sprite sheets that the others draw from.
+    static const engine::Ref<DataFunc> data = DataFunc::create();
+    static const engine::Ref<MainLayer> hub = MainLayer::create();
+    static const engine::Ref<GameLayer> run = GameLayer::create();
+    static const engine::Ref<StoreLayer> store = StoreLayer::create();
+    static const engine::Ref<GameReady> ready = [] {
+        GameReady* screen = GameReady::create();
+        screen->showView();
+        return engine::Ref<GameReady>(screen);
+    }();
     const engine::Ref<LoginFunc> login = LoginFunc::create();
     const engine::Ref<GameData> play = GameData::create();
     const std::vector<ServerRequest::Receiver> receivers = {
-        {login.get(), &LoginFunc::responseAppInfo},     {login.get(), &LoginFunc::responseUserInfo},
-        {hub.get(), &DataFunc::responseMusicScoreRank}, {hub.get(), &DataFunc::responseUserMusicScoreAll},
-        {play.get(), &GameData::responseGameResult},
+        {login.get(), &LoginFunc::responseAppInfo},         {login.get(), &LoginFunc::responseUserInfo},
+        {data.get(), &DataFunc::responseMusicScoreRank},    {data.get(), &DataFunc::responseUserMusicScoreAll},
+        {run.get(), &GameLayer::responseGameStart},         {play.get(), &GameData::responseGameResult},
+        {store.get(), &StoreLayer::responseBuyProduct},     {ready.get(), &GameReady::responseBuyProduct},
+        {hub.get(), &MainLayer::responseUserMusicScoreLog}, {hub.get(), &MainLayer::reponseCreateAdsPayloadID},
+        {hub.get(), &MainLayer::responseAdsCharge},
     };
     for (const ServerRequest::Receiver& receiver : receivers) {
         ServerRequest::getShared()->requestURL(web.url(), "", receiver, false);
     }
     engine::mainThread::drain();
+    ready->showRanking();
+    // The hub offers the attendance reward of the days that the login's answers gave.
+    if (__userInfo->attendance_day >= 1 && __userInfo->attendance_day <= 14) AttendanceLayer::create();
+    engine::releaseFrameObjects();
 }
 
 }  // namespace
@@ -82,8 +115,12 @@ FUZZ_TARGET(reply) {
     static ReplyServer web;
     static const support::TempDir folder;
     [[maybe_unused]] static const bool ready = [] {
+        engine::files::setSearchPaths({support::assetDir().string()});
         engine::files::setWritablePath(folder / "");
         std::filesystem::create_directories(folder.path() / "tmp");
+        engine::seedRandom(1);
+        engine::Director::shared().setFrameSize({1280, 720});
+        engine::Director::shared().setDesignSize({640.0f * 1280 / 720, 640});
         return appConfig().setCipher("fuzz-key-0123456", "fuzz-iv-65432100");
     }();
     readReply(web, folder, std::string(bytes));
