@@ -8,6 +8,7 @@
 
 #include "app/Globals.h"
 #include "common/Common.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/Platform.h"
 
 namespace {
@@ -69,7 +70,8 @@ int Common::getClientTime() {
 }
 
 int Common::getServerTime() {
-    return __settingInfo.serverStatus.server_time + getClientTime();
+    // The server's time may stand at the end of the range already; the clock then stays there.
+    return engine::saturate(static_cast<double>(__settingInfo.serverStatus.server_time) + getClientTime());
 }
 
 std::string Common::getToday() {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <climits>
+
 #include "app/Globals.h"
 #include "common/Common.h"
 #include "common/CommonFunc.h"
@@ -30,6 +32,22 @@ TEST(Clocks, TheServerClockRunsOnFromTheLastSynchronisation) {
     clock.now += 90'500;
     EXPECT_EQ(Common::getClientTime(), 90);
     EXPECT_EQ(Common::getServerTime(), 5090);
+    resetGlobals();
+}
+
+TEST(Clocks, AServerTimeAtTheEndOfItsRangeStaysThere) {
+    Clock clock(kMarchFifth);
+    const struct {
+        int serverTime;
+        std::int64_t passedMs;
+        int shown;
+    } cases[] = {{INT_MAX, 90'000, INT_MAX}, {INT_MAX - 10, 90'000, INT_MAX}, {INT_MIN, -5'000, INT_MIN}};
+    for (const auto& [serverTime, passedMs, shown] : cases) {
+        __settingInfo.serverStatus.server_time = serverTime;
+        __settingInfo.syncLocalTime = Common::getNow();
+        clock.now += passedMs;
+        EXPECT_EQ(Common::getServerTime(), shown) << serverTime << " after " << passedMs << " ms";
+    }
     resetGlobals();
 }
 
