@@ -183,8 +183,7 @@ float Common::getSpeed(const QNRangeFloat& range) {
     // Hundredths that still fit an int; a bound that is no number counts 0.
     const auto hundredths = [](float value) {
         constexpr float kLimit = 2e7f;
-        const float product = value * 100;
-        return product == product ? static_cast<int>(std::clamp(product, -kLimit, kLimit)) : 0;
+        return engine::saturate(std::clamp(value * 100, -kLimit, kLimit));
     };
     const int lo = hundredths(range.first);
     int hi = hundredths(range.second);

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -12,28 +11,21 @@
 #include "common/Common.h"
 #include "common/ExchangeSort.h"
 #include "common/Json.h"
+#include "engine/core/Numbers.h"
 
 namespace hub {
-
-namespace {
-
-/// The server's times are ints: a refill time beyond their range stays at its end.
-int saturatedTime(std::int64_t seconds) {
-    return static_cast<int>(std::clamp<std::int64_t>(seconds, INT_MIN, INT_MAX));
-}
-
-}  // namespace
 
 HeartTick heartTick(int heart, bool unlimited, int heartChangeTime, int gap, int now) {
     HeartTick tick{.heart = heart, .heartChangeTime = heartChangeTime};
     if (heart >= kRefillLimit || unlimited) return tick;
     tick.timerShown = true;
-    int next = saturatedTime(std::int64_t{heartChangeTime} + gap);
+    // The server's times are ints: a refill time beyond their range stays at its end.
+    int next = engine::saturate(static_cast<double>(heartChangeTime) + gap);
     if (now >= next && gap > 0) {
         tick.heartChangeTime = next;
         tick.heart = heart + 1;
         tick.refilled = true;
-        next = saturatedTime(std::int64_t{tick.heartChangeTime} + gap);
+        next = engine::saturate(static_cast<double>(tick.heartChangeTime) + gap);
     }
     // While the clock catches up with a long absence the next heart is already due: it reads as no time at all.
     const std::int64_t left = std::max<std::int64_t>(0, std::int64_t{next} - now);
@@ -137,8 +129,7 @@ bool needsReload(const std::vector<MusicInfo>& shown, const std::vector<MusicInf
 }
 
 int metaInt(const std::string& text) {
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+    return engine::saturate(static_cast<double>(std::strtoll(text.c_str(), nullptr, 10)));
 }
 
 std::vector<std::string> orderedBeatmaps(const MusicInfo& set) {
@@ -214,9 +205,7 @@ int bestScoreSum(const std::string& setID) {
 long long bestScore(const Json::Value& record) {
     const Json::Value& score = json::get(record, "score");
     if (!score.isNumeric()) return 0;
-    const double points = score.asDouble();
-    if (!(points > 0)) return 0;
-    return points < static_cast<double>(kHighestShownScore) ? static_cast<long long>(points) : kHighestShownScore;
+    return std::clamp(engine::saturate<long long>(score.asDouble()), 0LL, kHighestShownScore);
 }
 
 std::string sizeText(std::int64_t bytes) {

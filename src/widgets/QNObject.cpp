@@ -6,6 +6,7 @@
 #include "common/Json.h"
 #include "engine/core/Immortal.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/Platform.h"
 #include "engine/render/Texture.h"
 
@@ -94,8 +95,7 @@ float QNObject::getRandFloat(const QNRangeFloat& range) const {
     if (!range.hasSecond) return range.first;
     // The tenths are a float product, so 0.7 gives 7; a bound that is no number gives 0.
     const auto tenths = [](float value) {
-        const float product = value * 10;
-        return product == product ? static_cast<std::int64_t>(std::clamp(product, -1e15f, 1e15f)) : 0;
+        return engine::saturate<std::int64_t>(std::clamp(value * 10, -1e15f, 1e15f));
     };
     const std::int64_t low = tenths(range.first);
     std::int64_t high = tenths(range.second);
