@@ -1,5 +1,7 @@
 #include "online/LoginLayer.h"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 
 #include "app/Globals.h"
@@ -44,14 +46,7 @@ constexpr DownloadText kDownloadTexts[] = {
 /// "|" between every two entries, empty ones too, so that the page finds each entry where it was.
 template <class Texts>
 std::string joined(const Texts& texts) {
-    std::string text;
-    bool first = true;
-    for (const auto& piece : texts) {
-        if (!first) text += '|';
-        first = false;
-        text += piece;
-    }
-    return text;
+    return fmt::format("{}", fmt::join(texts, "|"));
 }
 
 LoginType storedLoginType() {

@@ -1,4 +1,6 @@
 // What anyone may ask before logging in.
+#include <fmt/format.h>
+
 #include "server/Pages.h"
 #include "server/Requests.h"
 
@@ -9,12 +11,6 @@ namespace {
 constexpr int kOnSale = 1;
 /// The game stores this and uses it nowhere.
 constexpr int kExperienceRate = 1000;
-
-std::string joined(const std::vector<std::string>& items, const char* separator) {
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) text.append(i > 0 ? separator : "").append(items[i]);
-    return text;
-}
 
 std::string songUrl(int port, const std::string& fileName) {
     return fileName.empty() ? "" : urlOf(port, songPath(fileName));
@@ -42,7 +38,7 @@ Json::Value appInfo(const Call& call) {
         {"app_download_url", tuning.appDownloadUrl},
         {"server_inspection", tuning.maintenance},
         {"server_inspection_time", tuning.maintenanceTime},
-        {"server_inspection_allow_device_id", joined(tuning.maintenanceDevices, ",")},
+        {"server_inspection_allow_device_id", fmt::format("{}", fmt::join(tuning.maintenanceDevices, ","))},
         {"api_url_real", urlOf(call.port, kApiBase)},
         {"api_url_dev", urlOf(call.port, kApiBase)},
         {"notice_json_url", urlOf(call.port, kNoticePage)},
