@@ -110,30 +110,32 @@ TEST(NeedsReload, TellsTheSpecialRowsApartThoughTheyShareAnId) {
     EXPECT_FALSE(needsReload({}, {}, false));
 }
 
+/// A set whose beatmaps have only a mode and a grade, as their files give them.
+struct Beatmaps {
+    MusicInfo info;
+    void add(const std::string& key, const std::string& mode, const std::string& grade) {
+        info.arrMetaInfo.edit()[key] = {{"General", {{"Mode", mode}}}, {"Difficulty", {{"Grade", grade}}}};
+    }
+};
+
 TEST(OrderedBeatmaps, AscendByModeAndGradeAndKeepTheExchangeOrderOfTies) {
-    MusicInfo set;
-    auto add = [&](const std::string& key, const std::string& mode, const std::string& grade) {
-        set.arrMetaInfo.edit()[key] = {{"General", {{"Mode", mode}}}, {"Difficulty", {{"Grade", grade}}}};
-    };
-    add("A", "0", "1");
-    add("B", "0", "1");
-    add("C", "0", "3");
-    add("D", "3", "0");
-    add("E", "", " 2x");
-    EXPECT_EQ(orderedBeatmaps(set), (std::vector<std::string>{"B", "A", "E", "C", "D"}));
+    Beatmaps set;
+    set.add("A", "0", "1");
+    set.add("B", "0", "1");
+    set.add("C", "0", "3");
+    set.add("D", "3", "0");
+    set.add("E", "", " 2x");
+    EXPECT_EQ(orderedBeatmaps(set.info), (std::vector<std::string>{"B", "A", "E", "C", "D"}));
 }
 
 TEST(OrderedBeatmaps, ModesAndGradesAtTheEndsOfTheRangeStillAscend) {
-    MusicInfo set;
-    auto add = [&](const std::string& key, const std::string& mode, const std::string& grade) {
-        set.arrMetaInfo.edit()[key] = {{"General", {{"Mode", mode}}}, {"Difficulty", {{"Grade", grade}}}};
-    };
-    add("A", "2147483647", "2147483647");
-    add("B", "-2147483648", "-2147483648");
-    add("C", "99999999999", "0");  // beyond an int, read as its largest
-    add("D", "0", "3");
-    add("E", "21474837", "0");
-    EXPECT_EQ(orderedBeatmaps(set), (std::vector<std::string>{"B", "D", "E", "C", "A"}));
+    Beatmaps set;
+    set.add("A", "2147483647", "2147483647");
+    set.add("B", "-2147483648", "-2147483648");
+    set.add("C", "99999999999", "0");  // beyond an int, read as its largest
+    set.add("D", "0", "3");
+    set.add("E", "21474837", "0");
+    EXPECT_EQ(orderedBeatmaps(set.info), (std::vector<std::string>{"B", "D", "E", "C", "A"}));
 }
 
 TEST(TablesOutOfRange, GiveNoPicture) {
