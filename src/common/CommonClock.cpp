@@ -71,7 +71,7 @@ int Common::getClientTime() {
 
 int Common::getServerTime() {
     // The server's time may stand at the end of the range already; the clock then stays there.
-    return engine::saturate(static_cast<double>(__settingInfo.serverStatus.server_time) + getClientTime());
+    return engine::addSaturated(__settingInfo.serverStatus.server_time, getClientTime());
 }
 
 std::string Common::getToday() {

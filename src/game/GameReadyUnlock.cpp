@@ -148,7 +148,7 @@ void GameReady::responseBuyProduct(const ServerResult& result) {
     if (json::getString(*answer, "purchaseType") != "dia" || !__userInfo) return;
 
     if (const std::optional<int> spent = json::findLooseInt(*answer, "purchaseCnt"))
-        __userInfo->dia = std::max(0, engine::saturate(static_cast<double>(__userInfo->dia) - *spent));
+        __userInfo->dia = std::max(0, engine::subtractSaturated(__userInfo->dia, *spent));
     // Without a new level the option keeps the allowance it had.
     const OptionRow* option = optionByName(json::getString(*answer, "chargeType"));
     if (const std::optional<int> level = json::findLooseInt(*answer, "chargeCnt"); option && level) {

@@ -20,12 +20,12 @@ HeartTick heartTick(int heart, bool unlimited, int heartChangeTime, int gap, int
     if (heart >= kRefillLimit || unlimited) return tick;
     tick.timerShown = true;
     // The server's times are ints: a refill time beyond their range stays at its end.
-    int next = engine::saturate(static_cast<double>(heartChangeTime) + gap);
+    int next = engine::addSaturated(heartChangeTime, gap);
     if (now >= next && gap > 0) {
         tick.heartChangeTime = next;
         tick.heart = heart + 1;
         tick.refilled = true;
-        next = engine::saturate(static_cast<double>(tick.heartChangeTime) + gap);
+        next = engine::addSaturated(tick.heartChangeTime, gap);
     }
     // While the clock catches up with a long absence the next heart is already due: it reads as no time at all.
     const std::int64_t left = std::max<std::int64_t>(0, std::int64_t{next} - now);

@@ -155,7 +155,7 @@ void MainLayer::responseAdsCharge(const ServerResult& result) {
             showAdsAlert(formatText(Common::lang(hearts ? "ads::txtFailAdsHeart" : "ads::txtFailAdsDia"), reason));
         } else if (__userInfo) {
             int& balance = hearts ? __userInfo->heart : __userInfo->dia;
-            balance = engine::saturate(static_cast<double>(balance) + count);
+            balance = engine::addSaturated(balance, count);
             const char* item = hearts ? (count == 1 ? "store::purchase::heart" : "store::purchase::hearts")
                                       : (count == 1 ? "store::purchase::diamond" : "store::purchase::diamonds");
             reloadHeart();

@@ -90,10 +90,10 @@ void AttendanceLayer::popup() {
         std::string name;
         if (type == "h") {
             name = Common::lang("attendance::heart");
-            user.heart = engine::saturate(static_cast<double>(user.heart) + count);
+            user.heart = engine::addSaturated(user.heart, count);
         } else if (type == "d") {
             name = Common::lang("attendance::dia");
-            user.dia = engine::saturate(static_cast<double>(user.dia) + count);
+            user.dia = engine::addSaturated(user.dia, count);
         }
         const Dictionary reward = {{"type", type}, {"cnt", count}};
         Common::notiAlert(NOTI_ALERT, formatText(Common::lang("attendance::popupMsg"), name, count),

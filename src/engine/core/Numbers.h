@@ -1,7 +1,9 @@
-// Conversions that stay defined for every input.
+// Conversions and sums that stay defined for every input.
 #pragma once
 
+#include <concepts>
 #include <limits>
+#include <type_traits>
 
 namespace engine {
 
@@ -12,6 +14,22 @@ constexpr Integer saturate(double value) {
     if (value >= static_cast<double>(Limits::max())) return Limits::max();
     if (value > static_cast<double>(Limits::min())) return static_cast<Integer>(value);
     return value < 0 ? Limits::min() : 0;
+}
+
+/// a + b, or the type's limit that the sum would pass.
+template <std::integral Integer>
+constexpr Integer addSaturated(Integer a, std::type_identity_t<Integer> b) {
+    Integer sum{};
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b < 0 ? std::numeric_limits<Integer>::min() : std::numeric_limits<Integer>::max();
+}
+
+/// a - b, or the type's limit that the difference would pass.
+template <std::integral Integer>
+constexpr Integer subtractSaturated(Integer a, std::type_identity_t<Integer> b) {
+    Integer difference{};
+    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+    return b < 0 ? std::numeric_limits<Integer>::max() : std::numeric_limits<Integer>::min();
 }
 
 }  // namespace engine
