@@ -1,11 +1,14 @@
 #include "hub/StoreLayer.h"
 
+#include <optional>
+
 #include "app/Globals.h"
 #include "app/TouchPriority.h"
 #include "common/Common.h"
 #include "common/Format.h"
 #include "common/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "hub/BackKey.h"
 #include "online/ServerRequest.h"
 #include "widgets/Builders.h"
@@ -144,10 +147,13 @@ void StoreLayer::responseBuyProduct(const ServerResult& result) {
     }
     if (json::getString(reply, "purchaseType") != "dia" || !__userInfo) return;
     UserInfo& user = *__userInfo;
-    user.dia = std::max(0, user.dia - json::getInt(reply, "purchaseCnt"));
+    // A figure that the answer does not tell leaves the balance as it was.
+    if (const std::optional<int> spent = json::findLooseInt(reply, "purchaseCnt"))
+        user.dia = std::max(0, engine::subtractSaturated(user.dia, *spent));
     if (json::getString(reply, "chargeType") == "heart") {
-        const int count = json::getInt(reply, "chargeCnt");
-        user.heart += count;
+        const std::optional<int> bought = json::findLooseInt(reply, "chargeCnt");
+        if (bought) user.heart = engine::addSaturated(user.heart, *bought);
+        const int count = bought.value_or(0);
         const std::string item = Common::lang(count > 1 ? "store::purchase::hearts" : "store::purchase::heart");
         const std::string format = Common::lang("store::purchase::success");
         const bool itemFirst = __lang == "kor" || __lang == "jpn" || __lang == "idn";
