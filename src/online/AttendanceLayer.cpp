@@ -69,7 +69,7 @@ void AttendanceLayer::addStamps(int today) {
 }
 
 Point AttendanceLayer::getPos(int day) const {
-    const int n = day - 1;
+    const int n = engine::subtractSaturated(day, 1);
     return {static_cast<float>(n % kDaysInRow) * kCellStepX + 59,
             bgSprite->getContentSize().height - static_cast<float>(n / kDaysInRow) * kCellStepY - 160};
 }

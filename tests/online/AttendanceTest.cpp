@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "app/Globals.h"
+#include "common/Common.h"
+#include "common/Format.h"
 #include "common/NotiAlertInfo.h"
 #include "engine/core/Notifications.h"
 #include "engine/scene/Sprite.h"
@@ -138,6 +142,18 @@ TEST_F(AttendanceTest, AHugeRewardFillsABalanceToItsLimit) {
     }
     EXPECT_EQ(__userInfo->heart, INT32_MAX);
     EXPECT_EQ(__userInfo->dia, INT32_MAX);
+}
+
+TEST_F(AttendanceTest, ARowOfAnyDayHasItsCell) {
+    const int days[] = {INT32_MIN, INT32_MIN + 1, 0, INT32_MAX};
+    for (int day : days) __settingInfo.attendanceList[day] = {.rewardType = "h", .rewardCount = 1};
+    open(3);
+    world.driver.run(0.1);
+    for (int day : days) {
+        const engine::Point at = popup->getPos(day);
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << day;
+        EXPECT_NE(world.driver.findByText(formatText(Common::lang("attendance::day"), day)), nullptr) << day;
+    }
 }
 
 TEST_F(AttendanceTest, ADayWithoutARewardIsStillCleared) {
