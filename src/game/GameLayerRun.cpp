@@ -9,6 +9,7 @@
 #include "common/Json.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/text/Label.h"
 #include "game/GameLayer.h"
 #include "game/GameRules.h"
@@ -131,7 +132,7 @@ void GameLayer::responseGameStart(const ServerResult& answer) {
     if (!answer.success || !__userInfo) return;
     const Json::Value& report = json::get(answer.data, "reportGameStart");
     if (json::getString(report, "result") != "success" || __userInfo->isUnlimited()) return;
-    __userInfo->heart = std::max(0, __userInfo->heart - 1);
+    __userInfo->heart = std::max(0, engine::subtractSaturated(__userInfo->heart, 1));
     // Without a time of its own the refill clock runs on from where it was.
     if (const std::optional<int> changed = json::findLooseInt(report, "heart_change_time"))
         __settingInfo.serverStatus.heart_change_time = *changed;

@@ -1,6 +1,7 @@
 #include "game/GamePopup.h"
 #include "game/GameResult.h"
 #include "game/PlayFixture.h"
+#include "online/ServerRequest.h"
 
 namespace playtest {
 namespace {
@@ -85,6 +86,20 @@ INSTANTIATE_TEST_SUITE_P(BadMembers, PlayStartAnswer,
                                          StartAnswer{R"("result":["success"],"heart_change_time":1)", 5, 555},
                                          StartAnswer{R"("result":{"ok":true},"heart_change_time":1)", 5, 555},
                                          StartAnswer{R"("result":null,"heart_change_time":1)", 5, 555}));
+
+TEST_F(PlayRun, AStartSpendsOneHeartAndLeavesNoneBelowZeroFromAnyCount) {
+    const struct {
+        int before, after;
+    } cases[] = {{5, 4}, {1, 0}, {0, 0}, {-3, 0}, {INT32_MIN, 0}, {INT32_MAX, INT32_MAX - 1}};
+    ServerResult answer;
+    answer.success = true;
+    answer.data["reportGameStart"] = CommonFunc::stringToJson(R"({"result": "success"})");
+    for (auto [before, after] : cases) {
+        __userInfo->heart = before;
+        game->responseGameStart(answer);
+        EXPECT_EQ(__userInfo->heart, after) << before;
+    }
+}
 
 TEST_F(PlayRun, ANotePassedUnhitIsAMiss) {
     play({hitObject(3000, {{osuX(2), 192}}), hitObject(3500, {{osuX(0), 192}})});
