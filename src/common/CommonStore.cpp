@@ -4,6 +4,7 @@
 #include "common/Common.h"
 #include "common/CommonFunc.h"
 #include "common/Json.h"
+#include "engine/core/Numbers.h"
 #include "engine/files/Store.h"
 
 namespace {
@@ -116,7 +117,7 @@ Json::Value Common::loadMusicRank() {
         for (const std::string& beatmapID : json::memberNames(set)) {
             const Json::Value& entry = json::get(set, beatmapID);
             if (setID.empty() || beatmapID.empty() || entry.isNull()) continue;
-            const int age = now - json::getInt(entry, "time");
+            const int age = engine::subtractSaturated(now, json::getInt(entry, "time"));
             if (age < 0 || age >= kRankingLifetime) continue;
             // Time 0 makes the ready screen ask again, while it shows what is kept.
             Json::Value& rebuilt = json::edit(json::edit(kept, setID), beatmapID);

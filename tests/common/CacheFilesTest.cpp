@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
+#include <cstdint>
+
 #include "common/CacheFiles.h"
 #include "common/Common.h"
 #include "common/CommonFunc.h"
@@ -153,6 +155,21 @@ TEST(CacheFiles, RankingsYoungerThanAnHourAreKeptToBeAskedForAgain) {
     EXPECT_EQ(loaded["10"]["100"]["status"], 0);
     EXPECT_EQ(loaded["10"]["100"]["time"], 0);
     EXPECT_EQ(loaded["10"]["100"]["list"][0], "row");
+}
+
+TEST(CacheFiles, ARankingOfAnyStoredTimeIsKeptOnlyWithinItsHour) {
+    GameFolder folder;
+    const int now = Common::getNow();
+    const struct {
+        std::int64_t time;
+        bool kept;
+    } cases[] = {{now, true},        {now - 3000, true}, {now - 3600, false}, {now + 60, false},
+                 {INT32_MIN, false}, {INT32_MAX, false}, {-1, false},         {std::int64_t(INT32_MAX) + 1, false}};
+    Json::Value stored;
+    for (auto [time, kept] : cases) stored["10"][std::to_string(time)]["time"] = Json::Int64(time);
+    ASSERT_TRUE(Common::saveMusicRank(stored));
+    const Json::Value loaded = Common::loadMusicRank();
+    for (auto [time, kept] : cases) EXPECT_EQ(loaded["10"].isMember(std::to_string(time)), kept) << time;
 }
 
 TEST(CacheFiles, FavouritesKeepOnlyTheMarkedSets) {
