@@ -342,7 +342,7 @@ void GameLayer::leaveRun(bool counted) {
 void GameLayer::countGameoverAds() {
     if (!__userInfo) return;
     int& count = __userInfo->gameoverAdsCount;
-    ++count;
+    count = engine::addSaturated(count, 1);
     if (count >= 0 && count < __userInfo->game_ads_max) return;
     count = 0;
     Common::saveIntData("gameover.ads", 0);

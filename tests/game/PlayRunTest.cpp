@@ -101,6 +101,23 @@ TEST_F(PlayRun, AStartSpendsOneHeartAndLeavesNoneBelowZeroFromAnyCount) {
     }
 }
 
+TEST_F(PlayRun, LeavingARunCountsTowardTheGameOverAdvertFromAnyStoredCount) {
+    // The count comes from the settings file; the fixture shows an advert after 100 runs.
+    const struct {
+        int before;
+        bool advert;
+        int after;
+    } cases[] = {{0, false, 1}, {98, false, 99}, {99, true, 0}, {-5, true, 0}, {INT32_MAX, true, 0}};
+    for (auto [before, advert, after] : cases) {
+        hub->adverts.clear();
+        __userInfo->gameoverAdsCount = before;
+        game->btnClick(Common::setBtnTag(TAG_CANCEL));
+        EXPECT_EQ(__userInfo->gameoverAdsCount, after) << before;
+        EXPECT_EQ(hub->adverts, advert ? std::vector<std::string>{"gameover.ads"} : std::vector<std::string>{})
+            << before;
+    }
+}
+
 TEST_F(PlayRun, ANotePassedUnhitIsAMiss) {
     play({hitObject(3000, {{osuX(2), 192}}), hitObject(3500, {{osuX(0), 192}})});
     tapLane(0, 3.5f);
