@@ -12,6 +12,7 @@
 #include "common/CommonFunc.h"
 #include "common/NativeCall.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/files/Files.h"
 #include "engine/files/ZipArchive.h"
 #include "engine/net/HttpClient.h"
@@ -67,7 +68,7 @@ void MusicDownloadLayer::returnCallFunc(const engine::Dictionary* answer) {
     // Counted before anything else is looked at; the page decides what the limit allows.
     Json::Value count;
     count["date"] = Common::getToday();
-    count["cnt"] = getTodayDownloadCnt() + 1;
+    count["cnt"] = engine::addSaturated(getTodayDownloadCnt(), 1);
     Common::saveStringData(kCountKey, CommonFunc::jsonToString(count));
     getTodayDownloadCnt();
 

@@ -308,6 +308,22 @@ TEST_F(Download, ThePageCountsTheDaysDownloads) {
     EXPECT_EQ(seen, "2");
 }
 
+TEST_F(Download, TheDaysCountGoesOnFromAnyStoredCountUpToItsLimit) {
+    MusicDownloadLayer* page = MusicDownloadLayer::create();
+    driver.show(page);
+    const struct {
+        int stored, after;
+    } cases[] = {{0, 1}, {5, 6}, {-3, -2}, {INT32_MAX - 1, INT32_MAX}, {INT32_MAX, INT32_MAX}};
+    for (auto [stored, after] : cases) {
+        Json::Value count;
+        count["date"] = Common::getToday();
+        count["cnt"] = stored;
+        engine::store::setString("DOWNLOAD_COUNT_LIMIT", CommonFunc::jsonToString(count));
+        ask(page, "");
+        EXPECT_EQ(MusicDownloadLayer::getTodayDownloadCnt(), after) << stored;
+    }
+}
+
 TEST(DownloadName, TheWholeAddressNamesTheArchive) {
     const std::string a = MusicDownloadLayer::archiveName("https://beatmaps.example.test/d/1234567/download");
     const std::string b = MusicDownloadLayer::archiveName("https://beatmaps.example.test/d/1234567/download?n=1");
