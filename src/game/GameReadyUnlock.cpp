@@ -110,7 +110,7 @@ void GameReady::btnAlertClick(engine::Node* sender) {
     const OptionRow* option = optionByType(static_cast<OptionType>(tag));
     if (!option || !__userInfo) return;
 
-    const int level = allowanceOf(*option) + 1;
+    const int level = engine::addSaturated(allowanceOf(*option), 1);
     const SettingInfo::OptionInfo* row = priceRow(option->type, level);
     const SettingInfo::OptionInfo none;
     if (!row) row = &none;

@@ -221,6 +221,29 @@ TEST_F(ReadyScreen, AnUnlockAnswerWithoutAUsableLevelNeverTakesAnOptionBelowItsL
     }
 }
 
+TEST_F(ReadyScreen, BuyingTheNextLevelOfAnyAllowanceAsksTheServerOrSaysWhatIsLacking) {
+    GameReady* screen = open();
+    // The next speed costs 30 dia; a level beyond every price row is asked for as it is.
+    const struct {
+        int allowance, dia;
+        bool asked;
+    } cases[] = {{5, 10, false}, {5, 40, true}, {INT32_MAX, 10, true}};
+    for (auto [allowance, dia, asked] : cases) {
+        alerts.clear();
+        __userInfo->allow_speed = allowance;
+        __userInfo->dia = dia;
+        screen->btnAlertClick(Common::setBtnTag(static_cast<int>(OptionType::Speed)));
+        EXPECT_EQ(screen->getChildByTag(TAG_LOADING_LAYER) != nullptr, asked) << allowance << " " << dia;
+        if (!asked) {
+            EXPECT_EQ(alerts, std::vector<std::string>{"You need more diamonds."}) << allowance << " " << dia;
+            continue;
+        }
+        // With no game server the request fails, and the overlay goes.
+        ASSERT_TRUE(driver.runUntil([&] { return !alerts.empty(); }, 30)) << allowance;
+        EXPECT_EQ(screen->getChildByTag(TAG_LOADING_LAYER), nullptr) << allowance;
+    }
+}
+
 TEST_F(ReadyScreen, APurchaseUnderWayHoldsTheBackKey) {
     GameReady* screen = open();
     __settingInfo.optionList[OptionType::Speed][6].price_type = "free";
