@@ -11,6 +11,7 @@
 #include "common/CommonFunc.h"
 #include "common/NativeCall.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "library/FolderParsingLayer.h"
 #include "library/MusicDownloadLayer.h"
 
@@ -246,7 +247,11 @@ void DataFunc::returnCallFuncAdmob(const engine::Dictionary* answer) {
 }
 
 void DataFunc::returnCallFuncNetwork(const engine::Dictionary* answer) {
-    if (isAnswerTo(answer, "getNetwork")) __settingInfo.networkStatus = std::atoi(answer->getString("status").c_str());
+    if (isAnswerTo(answer, "getNetwork")) {
+        const std::string status = answer->getString("status");
+        // The leading whole number; one beyond an int stops at its limit.
+        __settingInfo.networkStatus = engine::saturate(static_cast<double>(std::strtoll(status.c_str(), nullptr, 10)));
+    }
     for (const auto& [url, entry] : __downloadMusicList) {
         if (!entry.isDownload() || !__settingInfo.assetsManagerList.contains(url)) continue;
         if (MusicTile* tile = findMusicTile(url)) tile->statusChanged = true;

@@ -181,6 +181,31 @@ TEST_F(DataHub, StartUpAnswersSetTheSongsFolderAndTheScreen) {
     EXPECT_EQ(__settingInfo.networkStatus, NETWORK_NONE);
 }
 
+TEST_F(DataHub, TheNetworkStatusIsItsLeadingNumberUpToTheLimitsOfAnInt) {
+    DataFunc* hub = makeHub();
+    const struct {
+        const char* status;
+        int network;
+    } cases[] = {
+        {"2", 2},
+        {" 1", 1},
+        {"+1", 1},
+        {"-1", -1},
+        {"3g", 3},
+        {"wifi", 0},
+        {"", 0},
+        {"2147483647", INT32_MAX},
+        {"2147483648", INT32_MAX},
+        {"-2147483649", INT32_MIN},
+        {"99999999999999999999", INT32_MAX},
+    };
+    for (auto [status, network] : cases) {
+        const engine::Dictionary answer = {{"callname", "getNetwork"}, {"status", status}};
+        hub->returnCallFuncNetwork(&answer);
+        EXPECT_EQ(__settingInfo.networkStatus, network) << status;
+    }
+}
+
 TEST_F(DataHub, ThePlayClockHoldsTheSongThenCountsInDoublePrecision) {
     DataFunc* hub = makeHub();
     const MusicInfo set = songSet("play", 200);
