@@ -1,6 +1,7 @@
 // Grades, points, combo, fever and health.
 #include <algorithm>
 
+#include "engine/core/Numbers.h"
 #include "game/GameRules.h"
 
 namespace rules {
@@ -85,7 +86,8 @@ Scored addGradeVal(GameInfo& info, Grade grade, bool isSub) {
     info.gradeCnt[grade] += 1;
     float p = getPoint(grade, info);
     if (isSub) p /= 3.0f;
-    info.totalPoint += int(p);
+    // A long unbroken combo can earn more than an int holds: the total stops at its end.
+    info.totalPoint = engine::addSaturated(info.totalPoint, int(p));
 
     // The gauge is looked at before this judgement adds to it, so fever starts with the next judgement after it
     // filled, whatever that one's grade.
@@ -143,7 +145,7 @@ std::string accuracyGrade(const std::map<Grade, int>& gradeCnt, bool dead) {
 int countUpPoint(int shown, int total) {
     if (shown > total) return shown;
     const int step = std::max((total - shown) / 10, 2);
-    return std::min(shown + step, total);
+    return std::min(engine::addSaturated(shown, step), total);
 }
 
 bool relayIncrement(float& gauge) {

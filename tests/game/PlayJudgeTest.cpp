@@ -98,6 +98,38 @@ TEST(PlayJudge, ShownScoreClosesATenthOfTheGap) {
     EXPECT_LE(shown.back() - shown[shown.size() - 2], 2) << "the last steps are of 2";
 }
 
+TEST(PlayJudge, TheTotalStopsAtTheEndOfAnInt) {
+    const struct {
+        int before;
+        Grade grade;
+        int after;
+    } cases[] = {{1000, Grade::Perfect, 1058},
+                 {INT32_MAX - 58, Grade::Perfect, INT32_MAX},
+                 {INT32_MAX - 57, Grade::Perfect, INT32_MAX},
+                 {INT32_MAX, Grade::Great, INT32_MAX},
+                 {INT32_MAX, Grade::Miss, INT32_MAX}};
+    for (auto [before, grade, after] : cases) {
+        GameInfo info = runWith(9, 7, 2, 5);
+        info.totalPoint = before;
+        rules::addGradeVal(info, grade, false);
+        EXPECT_EQ(info.totalPoint, after) << before;
+    }
+
+    // At the top options an unbroken combo passes the int near its 86,000th note, and the shown score follows it there.
+    GameInfo info = runWith(9, 7, 2, 5);
+    int shown = 0;
+    for (int note = 0; note < 100'000; ++note) {
+        info.pointRate = rules::pointRateFor(info.combo, false);
+        const int before = info.totalPoint;
+        rules::addGradeVal(info, Grade::Perfect, false);
+        ASSERT_GE(info.totalPoint, before) << note;
+        shown = rules::countUpPoint(shown, info.totalPoint);
+    }
+    EXPECT_EQ(info.totalPoint, INT32_MAX);
+    for (int frame = 0; frame < 300; ++frame) shown = rules::countUpPoint(shown, info.totalPoint);
+    EXPECT_EQ(shown, INT32_MAX);
+}
+
 TEST(PlayJudge, RelayFiresOnEveryThirdIncrement) {
     float gauge = 0.02f;
     std::vector<int> fired;
