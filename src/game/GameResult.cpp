@@ -5,6 +5,7 @@
 #include "common/Common.h"
 #include "common/CommonFunc.h"
 #include "common/Format.h"
+#include "engine/core/Numbers.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 #include "game/GameData.h"
@@ -145,8 +146,11 @@ void GameResult::addLevel() {
     ui::addText(background, "EXP", 20, {.at = {cx + 60, cy - 160}, .anchor = ui::kLeftAnchor, .z = 2}, engine::kWhite,
                 kRobotoMedium);
     const float barEnd = bar->getPosition().x + bar->getContentSize().width * bar->getScaleX();
+    // The user record's figures are the server's: a difference beyond an int stops at its end.
+    const int intoLevel = engine::subtractSaturated(exp, levelStartExp);
+    const int levelSpan = engine::subtractSaturated(nextLevelExp, levelStartExp);
     expLabel =
-        ui::addText(background, formatText("%d/%d", exp - levelStartExp, nextLevelExp - levelStartExp), 20,
+        ui::addText(background, formatText("%d/%d", intoLevel, levelSpan), 20,
                     {.at = {barEnd, cy - 160}, .anchor = ui::kRightAnchor, .z = 2}, engine::kWhite, kRobotoMedium);
     ui::addText(background, "+" + std::to_string(gainedExp), 23,
                 {.at = {barEnd, cy - 125}, .anchor = ui::kRightAnchor, .z = 2}, kGainColor, kRobotoMedium);

@@ -3,6 +3,7 @@
 #include "common/Common.h"
 #include "common/CommonFunc.h"
 #include "common/Format.h"
+#include "engine/core/Numbers.h"
 #include "hub/HubRules.h"
 #include "hub/MenuLayer.h"
 #include "widgets/Builders.h"
@@ -79,8 +80,10 @@ void MenuLayer::reloadUserInfo() {
     nameLabel->setString(user.userName);
     fitWidth(nameLabel, nameLabel->getContentSize().width);
     levelLabel->setString("Lv." + std::to_string(user.rankLevel));
-    expLabel->setString(formatText("(%d/%d)", user.rankExp - user.rankCurrentLevelExp,
-                                   user.rankNextLevelExp - user.rankCurrentLevelExp));
+    // The figures are the server's: a difference beyond an int stops at its end.
+    const int intoLevel = engine::subtractSaturated(user.rankExp, user.rankCurrentLevelExp);
+    const int levelSpan = engine::subtractSaturated(user.rankNextLevelExp, user.rankCurrentLevelExp);
+    expLabel->setString(formatText("(%d/%d)", intoLevel, levelSpan));
 
     // Only the newest picture shows, so the older ones go.
     photoFrame->removeAllChildren();

@@ -29,9 +29,9 @@ protected:
         screen->delegate = &receiver;
         screen->setTouchEnabled(false);
         screen->level = 1;
-        screen->exp = 50;
-        screen->levelStartExp = 0;
-        screen->nextLevelExp = 60;
+        screen->exp = exp;
+        screen->levelStartExp = levelStartExp;
+        screen->nextLevelExp = nextLevelExp;
         screen->previousBest = previousBest;
         screen->result(dead);
         driver.show(screen);
@@ -47,6 +47,7 @@ protected:
 
     Receiver receiver;
     std::optional<int> previousBest;
+    int exp = 50, levelStartExp = 0, nextLevelExp = 60;
 };
 
 TEST_F(ResultScreen, AFailedRunOffersReviveBesideMainAndRetry) {
@@ -102,6 +103,25 @@ TEST_F(ResultScreen, ACompletedRunCountsItsFiguresUpAndPreviewsTheExperience) {
     EXPECT_NE(driver.findByText("Lv.2"), nullptr);
     EXPECT_NE(driver.findByText("10/70"), nullptr);
     EXPECT_NE(driver.findByText("+20"), nullptr);
+}
+
+TEST_F(ResultScreen, TheExperienceOfTheLevelStopsAtTheEndsOfAnInt) {
+    const struct {
+        int exp, levelStart, nextLevel;
+        const char* shown;
+    } cases[] = {{50, 0, 60, "50/60"},
+                 {INT32_MAX, -1, 0, "2147483647/1"},
+                 {INT32_MIN, 1, INT32_MAX, "-2147483648/2147483646"},
+                 {0, INT32_MIN, INT32_MAX, "2147483647/2147483647"}};
+    for (auto [figure, levelStart, nextLevel, shown] : cases) {
+        exp = figure;
+        levelStartExp = levelStart;
+        nextLevelExp = nextLevel;
+        GameResult* screen = open(true);  // A failed run previews nothing: the figures are the user record's.
+        EXPECT_NE(driver.findByText(shown), nullptr) << shown;
+        screen->removeFromParent();
+        driver.step();
+    }
 }
 
 TEST_F(ResultScreen, TheAccuracyIsTheFloatRateTimesAHundred) {
