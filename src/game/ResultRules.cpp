@@ -5,6 +5,7 @@
 #include "common/CacheFiles.h"
 #include "common/Common.h"
 #include "common/Json.h"
+#include "engine/core/Numbers.h"
 
 CountUp countUpSteps(ResultValueKind kind, long value, float start) {
     int steps = static_cast<int>(std::ceil(static_cast<float>(value) / 200.0f));
@@ -117,7 +118,8 @@ LevelFigures previewExperience(LevelFigures current, float duration, const std::
     if (duration < kMinExpDuration || grade == "F") return current;
     const auto found = gradePoints.find(grade);
     const int points = found == gradePoints.end() ? 0 : found->second;
-    current.exp += points;
+    // Both figures are the server's: their sum stops at the ends of an int.
+    current.exp = engine::addSaturated(current.exp, points);
     current.level = Common::getRank(rankUpStep, beginBase, current.exp, 0);
     current.levelStartExp = Common::getExp(rankUpStep, beginBase, current.level, false);
     current.nextLevelExp = Common::getExp(rankUpStep, beginBase, current.level + 1, false);

@@ -140,6 +140,17 @@ TEST(Experience, PreviewsTheGradesPointsForACompletedLongRun) {
     EXPECT_EQ(previewExperience(start, 200.0f, "B", points, 10, 5).gained, 0);  // No points for the grade.
 }
 
+TEST(Experience, ThePreviewStopsAtTheEndsOfAnInt) {
+    const struct {
+        int exp, points, after;
+    } cases[] = {
+        {50, 20, 70}, {INT32_MAX - 5, 20, INT32_MAX}, {INT32_MAX, 1, INT32_MAX}, {INT32_MIN + 5, -20, INT32_MIN}};
+    for (auto [exp, points, after] : cases) {
+        const LevelFigures preview = previewExperience({1, exp, 0, 60, 0}, 150.0f, "S", {{"S", points}}, 10, 5);
+        EXPECT_EQ(preview.exp, after) << exp << " + " << points;
+    }
+}
+
 TEST(AlbumThumbnail, TakesTheExtensionOfThePictureName) {
     MusicInfo set;
     set.setID = "42";
