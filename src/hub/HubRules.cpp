@@ -198,7 +198,7 @@ int bestScoreSum(const std::string& setID) {
     const Json::Value& set = setScores(setID);
     if (!set.isObject()) return 0;
     long long sum = 0;
-    for (const Json::Value& record : set) sum += json::getInt64(record, "score");
+    for (const Json::Value& record : set) sum = engine::addSaturated(sum, json::getInt64(record, "score"));
     return static_cast<int>(std::clamp<long long>(sum, 0, kHighestShownScore));
 }
 

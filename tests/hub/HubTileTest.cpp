@@ -176,6 +176,23 @@ TEST_F(Tiles, ATapOnARecommendedTileFindsItsEntryWhateverTheKindOfItsId) {
     }
 }
 
+TEST_F(Tiles, TheBestScoresOfASetAddUpToTheHighestShownScore) {
+    const struct {
+        const char* scores;  ///< The records of the set's beatmaps, as JSON.
+        int sum;
+    } cases[] = {
+        {R"({"1": {"score": 10}, "2": {"score": 20}})", 30},
+        {R"({"1": {"score": -5}, "2": {"score": 5}})", 0},
+        {R"({"1": {"score": 9223372036854775807}, "2": {"score": 1}})", 2'000'000'000},
+        {R"({"1": {"score": 9e18}, "2": {"score": 9e18}})", 2'000'000'000},
+        {R"({"1": {"score": -9e18}, "2": {"score": -9e18}})", 0},
+    };
+    for (auto [scores, sum] : cases) {
+        __userInfo->userMusicScore[std::to_string(__userInfo->user_idx)]["40"] = CommonFunc::stringToJson(scores);
+        EXPECT_EQ(bestScoreSum("40"), sum) << scores;
+    }
+}
+
 TEST_F(Tiles, ABestScoreFromOutsideShowsOnItsCardAsAWholeNumberInRange) {
     const struct {
         double score;
