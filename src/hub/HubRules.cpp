@@ -179,7 +179,8 @@ std::vector<std::string> takeRecommended(Json::Value& list, const std::string& s
     Json::Value kept(Json::arrayValue);
     std::vector<std::string> urls;
     for (const Json::Value& entry : json::elements(list)) {
-        if (recommendedId(entry) == setID) {
+        const std::string id = recommendedId(entry);
+        if (!id.empty() && id == setID) {
             urls.push_back(json::getString(entry, "osz"));
         } else {
             kept.append(entry);

@@ -57,6 +57,7 @@ std::string rankIcon(const std::string& rank);
 /// The set id of a recommended entry as text, whether it arrives as a text or a number.
 std::string recommendedId(const Json::Value& entry);
 /// The archive addresses of the recommended entries of that set, which leave the list; the others keep their order.
+/// An entry without a usable id is no set's.
 std::vector<std::string> takeRecommended(Json::Value& list, const std::string& setID);
 /// The highest score that a tile or a card shows; a larger one, which only a damaged record holds, reads as this.
 inline constexpr long long kHighestShownScore = 2'000'000'000;

@@ -156,7 +156,7 @@ TEST_F(Tiles, ARecommendedTileWithNothingToRecommendStaysBare) {
 }
 
 TEST_F(Tiles, ATapOnARecommendedTileFindsItsEntryWhateverTheKindOfItsId) {
-    const Json::Value ids[] = {"777", 777, 12.1, 3.0, true, -5};
+    const Json::Value ids[] = {"777", 777, 12.1, 3.0, -5};
     for (const Json::Value& id : ids) {
         Json::Value entry;
         entry["id"] = id;
@@ -173,6 +173,23 @@ TEST_F(Tiles, ATapOnARecommendedTileFindsItsEntryWhateverTheKindOfItsId) {
             << id.toStyledString();
         ASSERT_EQ(__settingInfo.serverStatus.recommend_list.size(), 1u);
         EXPECT_EQ(__settingInfo.serverStatus.recommend_list[0]["id"], "other");
+    }
+}
+
+TEST_F(Tiles, ARecommendationWithoutAUsableIdMatchesNothing) {
+    const char* const entries[] = {R"({"id": true})",
+                                   R"({"id": false})",
+                                   R"({"id": null})",
+                                   R"({"id": ""})",
+                                   R"({"id": [7]})",
+                                   R"({"id": {"id": "7"}})",
+                                   "{}"};
+    for (const std::string entry : entries) {
+        Json::Value& list = __settingInfo.serverStatus.recommend_list;
+        list = CommonFunc::stringToJson("[" + entry +
+                                        R"(, {"t": "no id"}, {"id": "8", "osz": "http://example.invalid/8.osz"}])");
+        EXPECT_EQ(takeRecommended(list, recommendedId(list[0])), std::vector<std::string>{}) << entry;
+        EXPECT_EQ(list.size(), 3u) << entry;
     }
 }
 
