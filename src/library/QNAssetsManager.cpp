@@ -118,7 +118,7 @@ QNAssetsManager::Outcome QNAssetsManager::downLoad(const std::stop_token& stop) 
     if (!result.completed || result.status >= kFirstFailingStatus) {
         engine::log("download of {} ended : {} {}", packageUrl, result.status, result.error);
         std::remove(part.c_str());
-        return Outcome::Failed;  // Reported as cancelled when it was.
+        return Outcome::Failed;  // The network or the server, not the disk; a cancel has taken its own way above.
     }
     if (std::rename(part.c_str(), destination.c_str()) != 0) {
         engine::log("cannot rename {} : {}", part, std::strerror(errno));
