@@ -204,9 +204,7 @@ int bestScoreSum(const std::string& setID) {
 }
 
 long long bestScore(const Json::Value& record) {
-    const Json::Value& score = json::get(record, "score");
-    if (!score.isNumeric()) return 0;
-    return std::clamp(engine::saturate<long long>(score.asDouble()), 0LL, kHighestShownScore);
+    return std::clamp<long long>(json::getInt64(record, "score"), 0, kHighestShownScore);
 }
 
 std::string sizeText(std::int64_t bytes) {
