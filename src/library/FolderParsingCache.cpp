@@ -1,6 +1,5 @@
 // The beatmap-list cache: one JSON array of the local sets, written on a worker of its own.
 #include <fcntl.h>
-#include <json/reader.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +9,7 @@
 #include "app/Globals.h"
 #include "common/CacheFiles.h"
 #include "common/Common.h"
+#include "common/CommonFunc.h"
 #include "common/Json.h"
 #include "engine/core/Log.h"
 #include "engine/files/Files.h"
@@ -210,15 +210,6 @@ std::map<std::string, std::string> textMap(const Json::Value& object) {
     return map;
 }
 
-const Json::CharReaderBuilder& readerBuilder() {
-    static const Json::CharReaderBuilder builder = [] {
-        Json::CharReaderBuilder made;
-        made["collectComments"] = false;
-        return made;
-    }();
-    return builder;
-}
-
 std::string_view wholeText(std::string_view text) {
     constexpr std::string_view kBlanks = " \t\r\n";
     text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
@@ -365,16 +356,10 @@ std::optional<FolderParsingLayer::Rows> FolderParsingLayer::readMusicList(const 
     std::vector<std::optional<MusicInfo>> read(elements->size());
     std::atomic<bool> damaged = false;
     forEachIndex(elements->size(), [&](std::size_t i) {
-        Json::Value element;
         const std::string_view text = (*elements)[i];
-        const std::unique_ptr<Json::CharReader> reader(readerBuilder().newCharReader());
-        bool parsed = false;
-        try {
-            parsed = reader->parse(text.data(), text.data() + text.size(), &element, nullptr);
-        } catch (const std::exception&) {
-            // The reader throws, rather than fails, on an element nested too deeply.
-        }
-        if (!parsed) {
+        const Json::Value element = CommonFunc::stringToJson(text);
+        // A text that is no JSON reads as null too.
+        if (element.isNull() && wholeText(text) != "null") {
             damaged = true;
             return;
         }
