@@ -12,6 +12,7 @@
 #include "desktop/Answer.h"
 #include "desktop/DataFolder.h"
 #include "desktop/DownloadPageHtml.h"
+#include "engine/core/Numbers.h"
 #include "engine/net/Transfer.h"
 
 using namespace engine;
@@ -176,7 +177,7 @@ void DownloadPage::setInfo(const Dictionary& info) {
 }
 
 void DownloadPage::setCount(const Dictionary& count) {
-    const auto number = [&](const char* key) { return std::atoi(count.getString(key).c_str()); };
+    const auto number = [&](const char* key) { return engine::leadingInt(count.getString(key)); };
     site_->setCount(number("downloadCnt"), number("downloadLimit"));
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <set>
 
 #include "app/Globals.h"
@@ -128,10 +127,6 @@ bool needsReload(const std::vector<MusicInfo>& shown, const std::vector<MusicInf
                        [&](const MusicInfo& row) { return !row.setID.empty() && !onShow.contains(identity(row)); });
 }
 
-int metaInt(const std::string& text) {
-    return engine::saturate(static_cast<double>(std::strtoll(text.c_str(), nullptr, 10)));
-}
-
 std::vector<std::string> orderedBeatmaps(const MusicInfo& set) {
     struct Row {
         std::string key;
@@ -139,8 +134,8 @@ std::vector<std::string> orderedBeatmaps(const MusicInfo& set) {
     };
     std::vector<Row> rows;
     for (const auto& [key, meta] : set.arrMetaInfo) {
-        const int mode = metaInt(set.meta(key, "General", "Mode"));
-        const int grade = metaInt(set.meta(key, "Difficulty", "Grade"));
+        const int mode = engine::leadingInt(set.meta(key, "General", "Mode"));
+        const int grade = engine::leadingInt(set.meta(key, "Difficulty", "Grade"));
         rows.push_back({key, std::int64_t{mode} * 100 + grade});
     }
     exchangeSort(rows, [](const Row& a, const Row& b) { return a.rank < b.rank; });

@@ -48,8 +48,6 @@ MusicInfo backRow();
 
 /// Beatmap keys ascending by mode * 100 + grade, ties in the order of the exchange sort.
 std::vector<std::string> orderedBeatmaps(const MusicInfo& set);
-/// The leading integer of a metadata value, 0 for none.
-int metaInt(const std::string& text);
 /// The difficulty icon's frame, or "" outside the icon table.
 std::string difficultyIcon(int mode, int grade);
 /// The grade's picture, or "" for a grade that has none.

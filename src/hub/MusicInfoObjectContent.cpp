@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "common/Common.h"
 #include "common/Json.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/Platform.h"
 #include "hub/HubRules.h"
 #include "hub/MusicInfoObject.h"
@@ -38,8 +39,8 @@ Label* addPlainLabel(Node* parent, const std::string& text, float size, Point at
 std::vector<MusicInfoObject::MusicModeStruct> MusicInfoObject::orderedModes(const MusicInfo& set) {
     std::vector<MusicModeStruct> modes;
     for (const std::string& key : hub::orderedBeatmaps(set)) {
-        modes.push_back(
-            {key, hub::metaInt(set.meta(key, "General", "Mode")), hub::metaInt(set.meta(key, "Difficulty", "Grade"))});
+        modes.push_back({key, engine::leadingInt(set.meta(key, "General", "Mode")),
+                         engine::leadingInt(set.meta(key, "Difficulty", "Grade"))});
     }
     return modes;
 }

@@ -5,6 +5,7 @@
 #include "common/CacheFiles.h"
 #include "common/Common.h"
 #include "common/CommonFunc.h"
+#include "engine/core/Numbers.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
@@ -96,8 +97,8 @@ void MusicSubCellLayer::setMusicInfo() {
     ui::addText(cardSprite, creator, 17,
                 {.at = {card.width - 10, card.height - 102}, .anchor = ui::kRightAnchor, .z = 2});
 
-    const int mode = hub::metaInt(musicInfo.meta("General", "Mode"));
-    const int grade = hub::metaInt(musicInfo.meta("Difficulty", "Grade"));
+    const int mode = engine::leadingInt(musicInfo.meta("General", "Mode"));
+    const int grade = engine::leadingInt(musicInfo.meta("Difficulty", "Grade"));
     if (const std::string icon = hub::difficultyIcon(mode, grade); !icon.empty()) {
         ui::addSprite(cardSprite, icon, {.at = {card.width - 20, 100}, .scale = 1.4f});
     }

@@ -248,9 +248,7 @@ void DataFunc::returnCallFuncAdmob(const engine::Dictionary* answer) {
 
 void DataFunc::returnCallFuncNetwork(const engine::Dictionary* answer) {
     if (isAnswerTo(answer, "getNetwork")) {
-        const std::string status = answer->getString("status");
-        // The leading whole number; one beyond an int stops at its limit.
-        __settingInfo.networkStatus = engine::saturate(static_cast<double>(std::strtoll(status.c_str(), nullptr, 10)));
+        __settingInfo.networkStatus = engine::leadingInt(answer->getString("status"));
     }
     for (const auto& [url, entry] : __downloadMusicList) {
         if (!entry.isDownload() || !__settingInfo.assetsManagerList.contains(url)) continue;

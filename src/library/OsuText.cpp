@@ -1,9 +1,9 @@
 #include "library/OsuText.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <initializer_list>
+
+#include "engine/core/Numbers.h"
 
 namespace osu {
 namespace {
@@ -51,14 +51,8 @@ std::string_view trim(std::string_view text) {
     return text.substr(0, text.find_last_not_of(kBlanks) + 1);
 }
 
-/// The leading whole number, or 0.
-int toInt(std::string_view field) {
-    const long long value = std::strtoll(std::string(field).c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
 engine::Point toPoint(std::string_view x, std::string_view y) {
-    return {static_cast<float>(toInt(x)), static_cast<float>(toInt(y))};
+    return {static_cast<float>(engine::leadingInt(x)), static_cast<float>(engine::leadingInt(y))};
 }
 
 /// Values between the bands count as the hardest.
@@ -93,15 +87,16 @@ void readHitObject(GameScheduleInfo& row, const Fields& fields) {
     enum Field { X, Y, Time, Type, Curve = 5, SpinnerEnd = 5, Slides, Length };
 
     row.points = {toPoint(fields[X], fields[Y])};
-    row.time = toInt(fields[Time]);
-    row.type = toInt(fields[Type]);
+    row.time = engine::leadingInt(fields[Time]);
+    row.type = engine::leadingInt(fields[Type]);
     row.repeatCount = 1;
 
-    if (row.type == kSpinnerNewCombo && fields.size() > SpinnerEnd) row.endTime = toInt(fields[SpinnerEnd]);
+    if (row.type == kSpinnerNewCombo && fields.size() > SpinnerEnd)
+        row.endTime = engine::leadingInt(fields[SpinnerEnd]);
     if (row.type != kSlider && row.type != kSliderNewCombo) return;
 
-    if (fields.size() > Slides) row.repeatCount = toInt(fields[Slides]);
-    if (fields.size() > Length) row.pixelLength = toInt(fields[Length]);
+    if (fields.size() > Slides) row.repeatCount = engine::leadingInt(fields[Slides]);
+    if (fields.size() > Length) row.pixelLength = engine::leadingInt(fields[Length]);
     const Fields curve = fields.size() > Curve ? split(fields[Curve], '|') : Fields{};
     if (curve.size() < 2) return;
     for (const std::string_view part : curve) {
@@ -136,7 +131,7 @@ GameSchedule readSchedule(std::string_view text) {
                     if (section == "HitObjects") {
                         readHitObject(row, fields);
                     } else {
-                        row.time = toInt(fields[0]);
+                        row.time = engine::leadingInt(fields[0]);
                     }
                     schedule[row.time].push_back(std::move(row));
                 });

@@ -33,4 +33,21 @@ TEST(SaturatedSums, StopAtTheLimitTheyWouldPass) {
     EXPECT_EQ(engine::addSaturated(kBig - 2, 1), kBig - 1);
 }
 
+TEST(LeadingInt, ReadsTheNumberATextBeginsWithUpToTheLimitsOfAnInt) {
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"42", 42},
+        {" -7 lanes", -7},
+        {"+3", 3},
+        {"", 0},
+        {"x1", 0},
+        {"2147483648", kMax},
+        {"-2147483649", kMin},
+        {"99999999999999999999", kMax},
+    };
+    for (auto [text, value] : cases) EXPECT_EQ(engine::leadingInt(text), value) << text;
+}
+
 }  // namespace

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <concepts>
+#include <cstdlib>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace engine {
@@ -30,6 +33,11 @@ constexpr Integer subtractSaturated(Integer a, std::type_identity_t<Integer> b) 
     Integer difference{};
     if (!__builtin_sub_overflow(a, b, &difference)) return difference;
     return b < 0 ? std::numeric_limits<Integer>::max() : std::numeric_limits<Integer>::min();
+}
+
+/// The whole number that a text begins with, after blanks and with its sign, stopped at the int's limits; 0 for none.
+inline int leadingInt(std::string_view text) {
+    return saturate(static_cast<double>(std::strtoll(std::string(text).c_str(), nullptr, 10)));
 }
 
 }  // namespace engine
