@@ -1,7 +1,7 @@
 // tamvelo-soak SONGS_DIR: scans a copy of the folder with the real library, gives each beatmap folder a silent song,
 // and plays every difficulty through the real play layer on the manual clock, with a bot at the touches. One line per
 // difficulty, tab-separated: set, .osu entry, played or refused, head notes made, PERFECT, GREAT, GOOD, MISS, max
-// combo, score, grade. It exits with 1 when a run does not end.
+// combo, fevers, lowest health, score, grade. It exits with 1 when a run does not end.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -86,18 +86,19 @@ int soak(const std::string& songsDir, const support::PlayHarness::Options& optio
         for (const auto& [beatmapID, entry] : set.arrFile) difficulties.emplace_back(entry, beatmapID);
         std::ranges::sort(difficulties);
         if (difficulties.empty()) {
-            std::printf("%s\t\trefused\t0\t0\t0\t0\t0\t0\t0\t\n", set.fileInfo.zipFileName.c_str());
+            std::printf("%s\t\trefused\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\n", set.fileInfo.zipFileName.c_str());
             continue;
         }
         for (const auto& [entry, beatmapID] : difficulties) {
             const support::PlayHarness::Outcome run = harness.play(set, beatmapID, sets);
             allEnded = allEnded && run.ended;
-            std::printf("%s\t%s\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", set.fileInfo.zipFileName.c_str(), entry.c_str(),
+            std::printf("%s\t%s\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", set.fileInfo.zipFileName.c_str(),
+                        entry.c_str(),
                         run.played  ? "played"
                         : run.ended ? "refused"
                                     : "unended",
-                        run.heads, run.perfect, run.great, run.good, run.miss, run.maxCombo, run.score,
-                        run.grade.c_str());
+                        run.heads, run.perfect, run.great, run.good, run.miss, run.maxCombo, run.fevers,
+                        run.lowestHealth, run.score, run.grade.c_str());
             std::fflush(stdout);
         }
     }

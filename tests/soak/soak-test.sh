@@ -47,7 +47,8 @@ if [[ $update == --update ]]; then
     exit 0
 fi
 
-# Set, .osu entry, played or refused, head notes made, PERFECT, GREAT, GOOD, MISS, max combo, score, grade.
+# Set, .osu entry, played or refused, head notes made, PERFECT, GREAT, GOOD, MISS, max combo, fevers,
+# lowest health, score, grade.
 if ! diff -u --label "kept $(basename "$expected")" --label "played now" "$expected" "$actual"; then
     echo "the bot's figures at $lanes lanes changed; if that is meant, write the kept file anew as README.md says"
     exit 1

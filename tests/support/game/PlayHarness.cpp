@@ -1,6 +1,7 @@
 #include "support/game/PlayHarness.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/AppConfig.h"
 #include "app/Globals.h"
@@ -112,9 +113,15 @@ PlayHarness::Outcome PlayHarness::play(const MusicInfo& set, const std::string& 
     const auto over = [&] { return __gameInfo.playState == PlayState::Finished || !game->isInPlay(); };
     double waited = 0;
     constexpr double kLimit = 20 * 60;
+    bool inFever = false;
+    float lowest = __gameInfo.hp;
     while (!over() && waited < kLimit) {
         driver_.step();
         waited += Driver::kFrame;
+        // A fever lasts seconds and the gauge fills anew only after it, so a frame never holds an end and a start.
+        if (__gameInfo.feverTime > 0 && !inFever) ++outcome.fevers;
+        inFever = __gameInfo.feverTime > 0;
+        lowest = std::min(lowest, __gameInfo.hp);
         if (__gameInfo.playState == PlayState::Playing && __musicPlayer.musicState == MusicState::Playing) {
             bot_.onFrame();
         }
@@ -132,6 +139,7 @@ PlayHarness::Outcome PlayHarness::play(const MusicInfo& set, const std::string& 
     outcome.good = __gameInfo.gradeCnt[Grade::Good];
     outcome.miss = __gameInfo.gradeCnt[Grade::Miss];
     outcome.maxCombo = __gameInfo.maxCombo;
+    outcome.lowestHealth = int(std::floor(lowest));
     outcome.score = __gameInfo.totalPoint;
     if (outcome.played) {
         outcome.grade = GameData::getAccuracyGrade(__gameInfo.hp <= 0);

@@ -66,6 +66,8 @@ public:
         int heads = 0;
         int perfect = 0, great = 0, good = 0, miss = 0;
         int maxCombo = 0;
+        int fevers = 0;        ///< Times the fever began.
+        int lowestHealth = 0;  ///< The least the health came to, in whole points.
         int score = 0;
         std::string grade;
     };
