@@ -1,7 +1,8 @@
 // tamvelo-soak SONGS_DIR: scans a copy of the folder with the real library, gives each beatmap folder a silent song,
-// and plays every difficulty through the real play layer on the manual clock, with a bot at the touches. One line per
-// difficulty, tab-separated: set, .osu entry, played or refused, head notes made, PERFECT, GREAT, GOOD, MISS, max
-// combo, fevers, lowest health, score, grade. It exits with 1 when a run does not end.
+// and plays every difficulty through the real play layer on the manual clock, with a bot at the touches that spreads
+// its presses over every judgement window and leaves some notes alone. One line per difficulty, tab-separated: set,
+// .osu entry, played or refused, head notes made, PERFECT, GREAT, GOOD, MISS, max combo, fevers, lowest
+// health, score, grade. It exits with 1 when a run does not end.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,11 +20,31 @@
 #include "library/FolderParsingLayer.h"
 #include "support/base/Song.h"
 #include "support/base/TempDir.h"
+#include "support/game/PlayBot.h"
 #include "support/game/PlayHarness.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using support::PlayBot;
+
+// Seconds before a head's time that the bot presses it. The judgement gives PERFECT up to 0.1 s early, GREAT up to
+// 0.15 s early or 0.1 s late, and GOOD up to 0.2 s either way. A press lands up to a frame after its moment, so each
+// stands at least a frame clear of those edges, and the wide windows take one near each end. They are written out
+// here, not read from the rules, so that moving a window's edge past one of them changes the lines.
+constexpr PlayBot::Press kPerfectNear = 0.032f, kPerfect = 0.05f, kPerfectFar = 0.085f;
+constexpr PlayBot::Press kGreatEarly = 0.133f, kGreatLate = -0.015f, kGreatLater = -0.068f;
+constexpr PlayBot::Press kGoodEarly = 0.183f, kGoodLate = -0.115f, kGoodLater = -0.165f;
+/// The head passes unpressed: a MISS, which breaks the combo. One in the pattern leaves health enough for a long run.
+constexpr PlayBot::Press kLeftAlone = std::nullopt;
+
+/// The heads take these in turn. The fever comes in every long enough run.
+constexpr PlayBot::Press kPresses[] = {
+    kPerfect,    kGreatLate,   kGoodEarly, kPerfectNear, kLeftAlone,  kGreatEarly, kGoodLate,   kPerfectFar,
+    kGreatLater, kPerfect,     kGoodLater, kPerfectNear, kGreatEarly, kPerfectFar, kGoodEarly,  kPerfect,
+    kGreatLate,  kPerfectNear, kGoodLate,  kPerfectFar,  kGreatEarly, kPerfect,    kGreatLater, kGoodEarly,
+};
 
 /// Seconds to the end of the last hit object of a beatmap text, by its own numbers.
 double lastObjectSeconds(const std::string& text) {
@@ -72,6 +95,7 @@ int soak(const std::string& songsDir, const support::PlayHarness::Options& optio
     fs::copy(songsDir, folders.songs(), fs::copy_options::recursive);
     addSilentSongs(folders.songs());
     support::PlayHarness harness(folders.driver, options);
+    harness.bot().setPattern({std::begin(kPresses), std::end(kPresses)});
 
     const FolderParsingLayer::Rows list = folders.scan();
     std::vector<MusicInfo> sets;

@@ -1,6 +1,7 @@
 #include "support/game/PlayBot.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "app/Globals.h"
@@ -13,8 +14,34 @@ namespace {
 constexpr int kFingers = 10;
 constexpr float kTapHold = 0.08f;
 constexpr float kPressY = 100;
+/// Seconds: a live head of the lane that is not yet this long past its time would take the press meant for the
+/// next one. The bot keeps its own reach, wider than any judgement window, so that it knows nothing of the rules.
+constexpr float kReach = 0.25f;
+
+/// Whether a head before this one in the list, in its lane, is still live and near enough to be judged first.
+bool behindAnother(const std::vector<engine::Ref<NoteLayer>>& notes, const NoteLayer& head, float now) {
+    for (const NoteLayer* note : notes) {
+        if (note == &head) return false;
+        if (note && note->noteKind == NOTE_KIND_HEAD && note->state == NOTE_LIVE && note->lane == head.lane &&
+            note->time - now > -kReach) {
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
+
+void PlayBot::setPattern(std::vector<Press> pattern) {
+    if (!pattern.empty()) pattern_ = std::move(pattern);
+}
+
+PlayBot::Press PlayBot::pressFor(const NoteLayer& head) const {
+    const auto order = heads_.find(head.objectId);
+    const Press press = pattern_[std::size_t(order == heads_.end() ? 0 : order->second) % pattern_.size()];
+    if (press && *press < 0 && !head.subNotes.empty()) return kEarly;
+    return press;
+}
 
 engine::Point PlayBot::lanePoint(int lane) {
     const auto found = __gameInfo.touchPosX.find(lane);
@@ -23,7 +50,7 @@ engine::Point PlayBot::lanePoint(int lane) {
 
 void PlayBot::reset() {
     releaseAll();
-    pressed_.clear();
+    done_.clear();
     heads_.clear();
 }
 
@@ -45,15 +72,19 @@ void PlayBot::onFrame() {
     const float now = Common::getCurrentTime();
     const std::vector<engine::Ref<NoteLayer>> notes = __gameInfo.noteList;
     for (NoteLayer* note : notes) {
-        if (note && note->noteKind == NOTE_KIND_HEAD) heads_.insert(note->objectId);
+        if (note && note->noteKind == NOTE_KIND_HEAD) heads_.try_emplace(note->objectId, int(heads_.size()));
     }
 
     turnSpinner();
     if (spinFinger_ < 0) {
         for (NoteLayer* note : notes) {
             if (!note || note->noteKind != NOTE_KIND_HEAD || note->state != NOTE_LIVE || note->lane < 0) continue;
-            if (note->time == 0 || pressed_.contains(note->objectId) || note->time - now > kEarly) continue;
-            press(note, now);
+            if (note->time == 0 || done_.contains(note->objectId)) continue;
+            const Press early = pressFor(*note);
+            const float d = note->time - now;
+            if (early && d > *early) continue;
+            done_.insert(note->objectId);
+            if (early && !behindAnother(notes, *note, now)) press(note, now);
         }
     }
     followChains(now);
@@ -69,7 +100,6 @@ void PlayBot::onFrame() {
 }
 
 void PlayBot::press(NoteLayer* head, float now) {
-    pressed_.insert(head->objectId);
     // A finger already in that lane lifts first, so that this press is a new one.
     for (auto it = fingers_.begin(); it != fingers_.end();) {
         if (it->second.lane == head->lane) {
