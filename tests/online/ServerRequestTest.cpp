@@ -380,29 +380,36 @@ TEST_F(ServerRequestTest, AResultWaitsForThePlayerWhoPlayedItAndChangesNoOneElse
 
 TEST_F(ServerRequestTest, AResultSentAgainIsUnderWayOnceWhenTwoAnswersComeInOneFrame) {
     playAs(7);
-    const std::string report = waitingReport(7, "r1");
-    web.on("/tamvelo/api/report.html",
-           {.body = OnlineWorld::reply(R"([{"id": "reportGameResult", "result": "success"}])")});
+    queueReports(world, {waitingReport(7, "r1")});
+    const std::string success = OnlineWorld::reply(R"([{"id": "reportGameResult", "result": "success"}])");
+    web.on("/tamvelo/api/report.html", {.body = success, .held = true});
     const std::string answering = web.url("/tamvelo/api/app.html");
-    // The other answer must come in the frame that delivers the report's own, before the report's result is taken.
-    // That is up to the threads, so the case is set up until it happens.
-    bool sameFrame = false;
-    for (int attempt = 0; attempt < 20 && !sameFrame; ++attempt) {
-        queueReports(world, {report});
-        const std::size_t before = web.requests().size();
-        ServerRequest::getShared()->requestURL(answering, "", catcher->receiver(), false);
-        world.driver.step();
-        ASSERT_TRUE(web.waitForRequests(before + 2)) << "the report did not go again";
-        int pendingThen = -1;
-        ServerRequest::getShared()->requestURL(
-            answering, "", {catcher.get(), [&](const ServerResult&) { pendingThen = engine::http::pendingCount(); }},
-            false);
-        ASSERT_TRUE(world.driver.runUntil([] { return ServerRequest::queuedResults().empty(); }, 5));
-        world.driver.run(0.5);
-        sameFrame = pendingThen == 0;
-        EXPECT_EQ(reportsFrom(web, world, before).size(), 1u) << "attempt " << attempt;
-    }
-    EXPECT_TRUE(sameFrame) << "the two answers never came in one frame";
+    const std::size_t before = web.requests().size();
+
+    // An answer sends the waiting report again, and the server holds the report's answer.
+    ServerRequest::getShared()->requestURL(answering, "", catcher->receiver(), false);
+    world.driver.step();
+    ASSERT_TRUE(web.waitForRequests(before + 2)) << "the report did not go again";
+    // Were it sent once more, it would be answered at once and counted.
+    web.on("/tamvelo/api/report.html", {.body = success});
+    // The report's answer comes, and then another answer, both before the next frame.
+    web.release();
+    ASSERT_TRUE(world.driver.waitForPosted(1));
+    int pendingThen = -1;
+    std::size_t queuedThen = 0;
+    const auto look = [&](const ServerResult&) {
+        pendingThen = engine::http::pendingCount();
+        queuedThen = ServerRequest::queuedResults().size();
+    };
+    ServerRequest::getShared()->requestURL(answering, "", {catcher.get(), look}, false);
+    world.driver.step();
+    // The other answer was taken when the report's had come but had not been taken yet.
+    EXPECT_EQ(pendingThen, 0);
+    EXPECT_EQ(queuedThen, 1u);
+
+    world.driver.run(0.5);
+    EXPECT_TRUE(ServerRequest::queuedResults().empty());
+    EXPECT_EQ(reportsFrom(web, world, before).size(), 1u);
 }
 
 TEST_F(ServerRequestTest, ADamagedQueueOfResultsKeepsWhatCanBeReadAndNothingElse) {

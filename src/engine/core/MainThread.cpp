@@ -37,6 +37,12 @@ void drain() {
     for (const auto& work : takeAll()) work();
 }
 
+std::size_t waiting() {
+    auto& queue = immortal<Queue>();
+    const std::lock_guard lock(queue.mutex);
+    return queue.work.size();
+}
+
 void clear() {
     takeAll();
 }

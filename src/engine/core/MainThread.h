@@ -1,6 +1,7 @@
 // The one road from a worker thread back to the game.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "engine/core/Object.h"
@@ -14,6 +15,8 @@ void post(std::function<void()> work);
 
 /// Runs what was posted before this call. The director calls it.
 void drain();
+/// Work posted that has not run yet.
+std::size_t waiting();
 void clear();
 
 }  // namespace engine::mainThread

@@ -55,6 +55,18 @@ Node* lastShown(const std::vector<Node*>& nodes, Fits fits) {
     return found == nodes.rend() ? nullptr : *found;
 }
 
+/// Polls while game time stands still, for at most a minute.
+bool waitForThreads(const std::function<bool()>& condition, bool deliver) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + minutes(1);
+    while (!condition()) {
+        if (steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(microseconds(200));
+        if (deliver) mainThread::drain();
+    }
+    return true;
+}
+
 }  // namespace
 
 struct Driver::State {
@@ -127,14 +139,11 @@ bool Driver::runUntil(const std::function<bool()>& condition, double seconds) {
 }
 
 bool Driver::waitUntil(const std::function<bool()>& condition) {
-    using namespace std::chrono;
-    const auto deadline = steady_clock::now() + minutes(1);
-    while (!condition()) {
-        if (steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(microseconds(200));
-        mainThread::drain();
-    }
-    return true;
+    return waitForThreads(condition, true);
+}
+
+bool Driver::waitForPosted(std::size_t count) {
+    return waitForThreads([count] { return mainThread::waiting() >= count; }, false);
 }
 
 void Driver::setBusyCheck(std::function<bool()> isBusy) {

@@ -39,6 +39,9 @@ public:
     /// Waits for threads and sockets: delivers posted work while game time stands still, so that no time-out of the
     /// game can fire on a slow machine. Gives up after a minute.
     [[nodiscard]] bool waitUntil(const std::function<bool()>& condition);
+    /// Waits for threads as waitUntil does, but delivers nothing: until that much work is posted for the next frame, so
+    /// that answers from several threads come in one frame. Gives up after a minute.
+    [[nodiscard]] bool waitForPosted(std::size_t count);
     /// While this says yes, each step first waits for it to end. At first: while an HTTP request is under way.
     void setBusyCheck(std::function<bool()> isBusy);
 
