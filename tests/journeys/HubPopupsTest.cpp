@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "app/Globals.h"
 #include "app/Tags.h"
@@ -34,6 +36,29 @@ public:
 private:
     __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct before_[2]{};
+};
+
+/// Takes rights away from folders for as long as it lives. Without them a folder's contents cannot be listed, and an
+/// account with no rights beyond its own could not remove it with the rest of the temporary folder.
+class ShutFolders {
+public:
+    ShutFolders() = default;
+    ~ShutFolders() {
+        std::error_code ignored;
+        for (const auto& [folder, mode] : before_) std::filesystem::permissions(folder, mode, ignored);
+    }
+    ShutFolders(const ShutFolders&) = delete;
+    ShutFolders& operator=(const ShutFolders&) = delete;
+
+    /// Makes the folder.
+    void add(const std::filesystem::path& folder, perms mode) {
+        std::filesystem::create_directory(folder);
+        before_.emplace_back(folder, std::filesystem::status(folder).permissions());
+        std::filesystem::permissions(folder, mode);
+    }
+
+private:
+    std::vector<std::pair<std::filesystem::path, perms>> before_;
 };
 
 class HubPopups : public testing::Test {
@@ -120,10 +145,8 @@ TEST_F(HubPopups, TheSongsFolderRefusesWhatIsNoFolderAndStoresAnotherWithItsSlas
         const char* name;
         std::filesystem::perms mode;
     } shut[] = {{"unreadable", perms::owner_exec}, {"unsearchable", perms::owner_read}, {"closed", perms::none}};
-    for (const auto& [name, mode] : shut) {
-        std::filesystem::create_directory(game.storage / name);
-        std::filesystem::permissions(game.storage / name, mode);
-    }
+    ShutFolders shutFolders;
+    for (const auto& [name, mode] : shut) shutFolders.add(game.storage / name, mode);
     game.storage.write("file", "not a folder");
     const std::string initial = __settingInfo.songsFolder;
     for (const char* refused : {"missing", "file", "unreadable", "unsearchable", "closed"}) {
