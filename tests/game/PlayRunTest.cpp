@@ -58,6 +58,11 @@ struct StartAnswer {
     int heartChangeTime;
 };
 
+// A failure names the answer.
+void PrintTo(const StartAnswer& answer, std::ostream* out) {
+    *out << answer.element;
+}
+
 class PlayStartAnswer : public PlayFixture, public testing::WithParamInterface<StartAnswer> {};
 
 TEST_P(PlayStartAnswer, SpendsTheHeartAndKeepsTheRefillClockItDoesNotTell) {
