@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 
 #include "Target.h"
 #include "server/LocalServer.h"
@@ -17,18 +20,37 @@ namespace {
 
 constexpr int kPatienceMs = 5000;
 
-/// Sends the bytes and reads until the server closes; false when it never does. A request of the game's own keeps its
-/// sending side open, as the server takes a half-closed connection for one that has gone.
-bool exchange(int port, std::string_view bytes, std::string* answer = nullptr) {
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+/// Connects to the server on loopback. A signal that interrupts connect() leaves the connection on its way, so it is
+/// waited for, as any client does; false, with the reason, when no connection comes of it.
+bool connectTo(int socket, int port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int error = 0;
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) error = errno;
+    if (error == EINTR) {
+        pollfd writable{socket, POLLOUT, 0};
+        int ready = 0;
+        do {
+            ready = ::poll(&writable, 1, kPatienceMs);
+        } while (ready < 0 && errno == EINTR);
+        socklen_t size = sizeof error;
+        if (ready <= 0 || ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = ETIMEDOUT;
+    }
+    if (error != 0) std::fprintf(stderr, "no connection to the local server: %s\n", std::strerror(error));
+    return error == 0;
+}
+
+/// Sends the bytes and reads until the server closes; false when it never does. A request of the game's own keeps its
+/// sending side open, as the server takes a half-closed connection for one that has gone.
+bool exchange(int port, std::string_view bytes, std::string* answer = nullptr) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
     bool closed = false;
-    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    if (connectTo(socket, port)) {
         for (std::size_t sent = 0; sent < bytes.size();) {
             const ssize_t count = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (count < 0 && errno == EINTR) continue;
             if (count <= 0) break;
             sent += static_cast<std::size_t>(count);
         }
@@ -39,6 +61,7 @@ bool exchange(int port, std::string_view bytes, std::string* answer = nullptr) {
             pollfd ready{socket, POLLIN, 0};
             if (::poll(&ready, 1, 100) <= 0) continue;
             const ssize_t count = ::recv(socket, buffer, sizeof buffer, 0);
+            if (count < 0 && errno == EINTR) continue;
             if (count <= 0) {
                 closed = true;
                 break;
