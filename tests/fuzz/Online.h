@@ -8,15 +8,20 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "app/Globals.h"
+#include "common/CommonFunc.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Platform.h"
+#include "engine/files/Store.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "support/base/TempDir.h"
 
 namespace fuzz {
 
@@ -61,6 +66,23 @@ inline void fenceOffNetwork() {
         setenv(name, "http://127.0.0.1:1", 1);
     }
     for (const char* name : {"no_proxy", "NO_PROXY"}) setenv(name, "127.0.0.1", 1);
+}
+
+/// The records that every input begins with, in English: fresh globals, settings, temporary folder and random seed.
+inline void freshRecords(const support::TempDir& folder) {
+    resetGlobals();
+    std::filesystem::remove_all(folder.path() / "tmp");
+    std::filesystem::create_directories(folder.path() / "tmp");
+    std::filesystem::remove(folder.path() / "settings.txt");
+    engine::store::close();
+    engine::seedRandom(1);
+
+    static const Json::Value language =
+        CommonFunc::jsonMerge(CommonFunc::fileToJson("lang/common.json"), CommonFunc::fileToJson("lang/eng.json"));
+    __docPath = folder / "";
+    __lang = "eng";
+    __langPackJson = language;
+    __winSize = engine::Director::shared().getWinSize();
 }
 
 /// Delivers the answers of the requests under way, until none is left.

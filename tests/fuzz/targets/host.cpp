@@ -13,7 +13,6 @@
 // one message of the host, such as
 //     {"calling_method_name":"getNetwork","calling_method_params":{"callname":"getNetwork","status":"1"}}
 // after which the frames run for a moment.
-#include <filesystem>
 #include <vector>
 
 #include "Online.h"
@@ -21,9 +20,7 @@
 #include "app/AppConfig.h"
 #include "app/Globals.h"
 #include "common/Common.h"
-#include "common/CommonFunc.h"
 #include "engine/files/Files.h"
-#include "engine/files/Store.h"
 #include "engine/net/Bridge.h"
 #include "hub/MainLayer.h"
 #include "hub/MusicListLayer.h"
@@ -88,19 +85,7 @@ ServerResult advertPayload(const char* productID) {
 
 /// The records of a player on the title screen, with one friend whom the rankings know.
 void prepare(const support::TempDir& folder) {
-    resetGlobals();
-    std::filesystem::remove_all(folder.path() / "tmp");
-    std::filesystem::create_directories(folder.path() / "tmp");
-    std::filesystem::remove(folder.path() / "settings.txt");
-    engine::store::close();
-    engine::seedRandom(1);
-
-    static const Json::Value language =
-        CommonFunc::jsonMerge(CommonFunc::fileToJson("lang/common.json"), CommonFunc::fileToJson("lang/eng.json"));
-    __docPath = folder / "";
-    __lang = "eng";
-    __langPackJson = language;
-    __winSize = engine::Director::shared().getWinSize();
+    fuzz::freshRecords(folder);
     __settingInfo.serverStatus.api_url_real = kRefused;
     Common::createUserInfo();
     __userInfo->user_idx = 7;

@@ -24,10 +24,8 @@
 #include "common/Aes256.h"
 #include "common/CacheFiles.h"
 #include "common/Common.h"
-#include "common/CommonFunc.h"
 #include "engine/core/Platform.h"
 #include "engine/files/Files.h"
-#include "engine/files/Store.h"
 #include "engine/scene/Director.h"
 #include "game/GameData.h"
 #include "game/GameLayer.h"
@@ -153,19 +151,7 @@ void showFigures(const Screens& screens, engine::Node* stage) {
 /// The records as a reply meets them: a user who is logged in, on the ready screen of the set of the ranking seed,
 /// with a fresh temporary folder and fresh settings.
 void prepare(const fuzz::ReplyServer& web, const support::TempDir& folder) {
-    resetGlobals();
-    std::filesystem::remove_all(folder.path() / "tmp");
-    std::filesystem::create_directories(folder.path() / "tmp");
-    std::filesystem::remove(folder.path() / "settings.txt");
-    engine::store::close();
-    engine::seedRandom(1);
-
-    static const Json::Value language =
-        CommonFunc::jsonMerge(CommonFunc::fileToJson("lang/common.json"), CommonFunc::fileToJson("lang/eng.json"));
-    __docPath = folder / "";
-    __lang = "eng";
-    __langPackJson = language;
-    __winSize = engine::Director::shared().getWinSize();
+    fuzz::freshRecords(folder);
     __userInfo = std::make_unique<UserInfo>();
     __userInfo->user_idx = 7;
     __userInfo->user_id = "u1";
