@@ -13,14 +13,17 @@
 #include <string>
 #include <thread>
 
+#include "app/AppConfig.h"
 #include "app/Globals.h"
 #include "common/CommonFunc.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Platform.h"
+#include "engine/files/Files.h"
 #include "engine/files/Store.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "support/base/Paths.h"
 #include "support/base/TempDir.h"
 
 namespace fuzz {
@@ -66,6 +69,17 @@ inline void fenceOffNetwork() {
         setenv(name, "http://127.0.0.1:1", 1);
     }
     for (const char* name : {"no_proxy", "NO_PROXY"}) setenv(name, "127.0.0.1", 1);
+}
+
+/// What an online target sets up once: the network fenced off, the game's files in their places, a 720p window and
+/// the key of the replies. False when the key is refused.
+inline bool setUpGame(const support::TempDir& folder) {
+    fenceOffNetwork();
+    engine::files::setSearchPaths({support::assetDir().string()});
+    engine::files::setWritablePath(folder / "");
+    engine::Director::shared().setFrameSize({1280, 720});
+    engine::Director::shared().setDesignSize({640.0f * 1280 / 720, 640});
+    return appConfig().setCipher("fuzz-key-0123456", "fuzz-iv-65432100");
 }
 
 /// The records that every input begins with, in English: fresh globals, settings, temporary folder and random seed.

@@ -20,7 +20,6 @@
 #include "app/AppConfig.h"
 #include "app/Globals.h"
 #include "common/Common.h"
-#include "engine/files/Files.h"
 #include "engine/net/Bridge.h"
 #include "hub/MainLayer.h"
 #include "hub/MusicListLayer.h"
@@ -32,7 +31,6 @@
 #include "online/LoginLayer.h"
 #include "online/MRankingLayer.h"
 #include "online/ServerRequest.h"
-#include "support/base/Paths.h"
 #include "support/base/TempDir.h"
 
 namespace {
@@ -123,15 +121,10 @@ FUZZ_TARGET(host) {
     static fuzz::ReplyServer graph;
     static const support::TempDir folder;
     [[maybe_unused]] static const bool ready = [] {
-        fuzz::fenceOffNetwork();
-        engine::files::setSearchPaths({support::assetDir().string()});
-        engine::files::setWritablePath(folder / "");
-        engine::Director::shared().setFrameSize({1280, 720});
-        engine::Director::shared().setDesignSize({640.0f * 1280 / 720, 640});
         appConfig().appInfoUrl = std::string(kRefused) + "/app.html";
         appConfig().graphBaseUrl = graph.url("/v1.0/");
         appConfig().socialAppId = "fuzz-app";
-        return appConfig().setCipher("fuzz-key-0123456", "fuzz-iv-65432100");
+        return fuzz::setUpGame(folder);
     }();
 
     std::vector<std::string_view> parts;

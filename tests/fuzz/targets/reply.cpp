@@ -13,7 +13,6 @@
 // An input is the reply, and after a line "%%" the file of the results that wait for the server, which go again one by
 // one once the server answers anything. Each reply is sent twice: as it is, which the game reads as plain JSON when it
 // begins with "{", and encrypted as a server sends it.
-#include <filesystem>
 #include <optional>
 #include <tuple>
 
@@ -24,9 +23,6 @@
 #include "common/Aes256.h"
 #include "common/CacheFiles.h"
 #include "common/Common.h"
-#include "engine/core/Platform.h"
-#include "engine/files/Files.h"
-#include "engine/scene/Director.h"
 #include "game/GameData.h"
 #include "game/GameLayer.h"
 #include "game/GameReady.h"
@@ -40,7 +36,6 @@
 #include "online/AttendanceLayer.h"
 #include "online/LoginFunc.h"
 #include "online/ServerRequest.h"
-#include "support/base/Paths.h"
 #include "support/base/TempDir.h"
 
 namespace {
@@ -218,14 +213,8 @@ FUZZ_TARGET(reply) {
     static fuzz::ReplyServer web;
     static const support::TempDir folder;
     [[maybe_unused]] static const bool ready = [] {
-        fuzz::fenceOffNetwork();
-        engine::files::setSearchPaths({support::assetDir().string()});
-        engine::files::setWritablePath(folder / "");
-        std::filesystem::create_directories(folder.path() / "tmp");
-        engine::Director::shared().setFrameSize({1280, 720});
-        engine::Director::shared().setDesignSize({640.0f * 1280 / 720, 640});
         appConfig().appInfoUrl = web.url(kApi) + "/app.html";
-        return appConfig().setCipher("fuzz-key-0123456", "fuzz-iv-65432100");
+        return fuzz::setUpGame(folder);
     }();
     const std::size_t mark = bytes.find(kQueueMark);
     const std::string_view reply = bytes.substr(0, mark);
