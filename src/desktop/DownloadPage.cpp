@@ -1,10 +1,13 @@
 #include "desktop/DownloadPage.h"
 
+#include <curl/curl.h>
 #include <httplib.h>
 
 #include <algorithm>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "common/CommonFunc.h"
@@ -30,12 +33,54 @@ std::vector<std::string> entries(const std::string& joined) {
     return CommonFunc::split3(joined, "|", false);
 }
 
+/// Host names are the same in any case.
+std::string lowered(std::string text) {
+    for (char& c : text) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return text;
+}
+
+/// Where an address leads, as the download's own client reads it: dot segments are resolved, the scheme is in lower
+/// case and the port is filled in when the address leaves it out.
+struct Place {
+    std::string scheme, host, port;
+    std::optional<std::string> user, password;
+    std::string rest;  ///< The path and the query.
+};
+
+std::optional<Place> placeOf(const std::string& url) {
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+    const auto part = [&](CURLUPart which, unsigned flags = 0) -> std::optional<std::string> {
+        char* text = nullptr;
+        if (curl_url_get(parsed.get(), which, &text, flags) != CURLUE_OK || !text) return std::nullopt;
+        std::string copy(text);
+        curl_free(text);
+        return copy;
+    };
+    const auto query = part(CURLUPART_QUERY);
+    return Place{.scheme = part(CURLUPART_SCHEME).value_or(""),
+                 .host = lowered(part(CURLUPART_HOST).value_or("")),
+                 .port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT).value_or(""),
+                 .user = part(CURLUPART_USER),
+                 .password = part(CURLUPART_PASSWORD),
+                 .rest = part(CURLUPART_PATH).value_or("/") + (query ? '?' + *query : "")};
+}
+
+/// The scheme, the user, the host and the port are the prefix's own, and only the path may go on past it: a prefix
+/// of "https://songs.example" lets neither "https://songs.example.evil.com/" nor "https://songs.example@evil.com/" by.
+bool isUnder(const Place& place, const std::string& prefix) {
+    const std::optional<Place> allowed = placeOf(prefix);
+    return allowed && place.scheme == allowed->scheme && place.host == allowed->host && place.port == allowed->port &&
+           place.user == allowed->user && place.password == allowed->password && place.rest.starts_with(allowed->rest);
+}
+
 bool isAllowed(const std::string& url, const Dictionary& info) {
-    const auto prefixes = entries(info.getString("prefixList"));
-    const auto begins = [&](const std::string& prefix) { return url.starts_with(prefix); };
     const auto holds = [&](const std::string& denied) { return url.find(denied) != std::string::npos; };
-    return isWebUrl(url) && (prefixes.empty() || std::ranges::any_of(prefixes, begins)) &&
-           std::ranges::none_of(entries(info.getString("denyList")), holds);
+    if (!isWebUrl(url) || std::ranges::any_of(entries(info.getString("denyList")), holds)) return false;
+    const auto prefixes = entries(info.getString("prefixList"));
+    if (prefixes.empty()) return true;
+    const std::optional<Place> place = placeOf(url);
+    return place && std::ranges::any_of(prefixes, [&](const std::string& prefix) { return isUnder(*place, prefix); });
 }
 
 std::vector<OfferedSong> fetchSongs(const std::string& listUrl) {

@@ -83,6 +83,36 @@ TEST_F(DownloadPageTest, ThePrefixAndDenyListsAndTheDailyLimitHold) {
     EXPECT_THAT(downloads_, testing::IsEmpty());
 }
 
+TEST_F(DownloadPageTest, AnAddressMustLeadToAnAllowedPlace) {
+    page_.setInfo({{"txtBeginDownload", "download begins"},
+                   {"txtDenyContent", "not from there"},
+                   {"prefixList", "https://songs.example|http://127.0.0.1:40123/tamvelo/songs/"}});
+    const struct {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"https://songs.example/x.osz", true},
+        {"HTTPS://Songs.EXAMPLE/x.osz", true},
+        {"https://songs.example:443/packs/x.osz?from=list", true},
+        {"http://127.0.0.1:40123/tamvelo/songs/starter.osz", true},
+        {"https://songs.example.evil.com/x.osz", false},
+        {"https://songs.example@evil.com/x.osz", false},
+        {"https://songs.example:pw@evil.com/x.osz", false},
+        {"https://player@songs.example/x.osz", false},
+        {"https://songs.example:8443/x.osz", false},
+        {"http://songs.example/x.osz", false},
+        {"https://evil.com/https://songs.example/x.osz", false},
+        {"http://127.0.0.1:40123/tamvelo/songsx/x.osz", false},
+        {"http://127.0.0.1:40123/tamvelo/songs/../private/x.osz", false},
+        {"http://127.0.0.1:4012/tamvelo/songs/x.osz", false},
+        {"http://127.0.0.1:40123@evil.com/tamvelo/songs/x.osz", false},
+    };
+    for (auto [url, allowed] : cases) {
+        EXPECT_THAT(choose(url), HasSubstr(allowed ? "download begins" : "not from there")) << url;
+    }
+    EXPECT_EQ(downloads_.size(), 4u);
+}
+
 TEST_F(DownloadPageTest, NoOtherPageCanDriveIt) {
     EXPECT_EQ(request("GET", "/", {})->status, 404);
     EXPECT_EQ(request("GET", path_ + "x", {})->status, 404);
