@@ -15,6 +15,7 @@
 #include "desktop/Answer.h"
 #include "desktop/DataFolder.h"
 #include "desktop/DownloadPageHtml.h"
+#include "engine/core/Log.h"
 #include "engine/core/Numbers.h"
 #include "engine/net/Transfer.h"
 
@@ -83,13 +84,79 @@ bool isAllowed(const std::string& url, const Dictionary& info) {
     return place && std::ranges::any_of(prefixes, [&](const std::string& prefix) { return isUnder(*place, prefix); });
 }
 
-std::vector<OfferedSong> fetchSongs(const std::string& listUrl) {
-    const Json::Value list = CommonFunc::stringToJson(perform({.url = listUrl, .totalTimeout = kListTimeout}).body);
-    std::vector<OfferedSong> songs;
-    for (const auto& row : json::elements(list)) {
-        songs.push_back({json::getString(row, "title"), json::getString(row, "artist"), json::getString(row, "url")});
+/// Reads the offered songs as they arrive, one entry at a time, so that no list is ever held whole: the reading stops
+/// at the last song that the page shows, at the end of the list or of the bytes that it may take, and at an entry
+/// that is no JSON.
+class SongListReader {
+public:
+    /// False once it wants no more.
+    bool take(std::string_view bytes) {
+        const std::size_t room = kLongestSongList - received_;
+        received_ += std::min(bytes.size(), room);
+        for (const char c : bytes.substr(0, room)) {
+            if (!step(c)) return false;
+        }
+        if (bytes.size() <= room) return true;
+        log("the song list goes on past {} bytes: {} songs are shown", kLongestSongList, songs_.size());
+        return false;
     }
-    return songs;
+
+    std::vector<OfferedSong> take() && { return std::move(songs_); }
+
+private:
+    static constexpr std::string_view kBlanks = " \t\r\n";
+
+    bool step(char c) {
+        if (depth_ == 0) {
+            depth_ = c == '[';
+            // Anything but an array offers nothing. A byte order mark may stand first.
+            return depth_ == 1 || std::string_view(" \t\r\n\xEF\xBB\xBF").find(c) != std::string_view::npos;
+        }
+        if (inText_) {
+            inText_ = escaped_ || c != '"';
+            escaped_ = !escaped_ && c == '\\';
+        } else if (c == '"') {
+            inText_ = true;
+        } else if (c == '[' || c == '{') {
+            ++depth_;
+        } else if ((c == ']' || c == '}') && depth_ > 1) {
+            --depth_;
+        } else if (depth_ == 1 && (c == ',' || c == ']')) {
+            return endEntry() && c == ',';
+        }
+        entry_ += c;
+        return true;
+    }
+
+    /// False when the list ends here.
+    bool endEntry() {
+        const std::size_t first = entry_.find_first_not_of(kBlanks);
+        if (first == std::string::npos) return entry_.clear(), true;
+        const Json::Value row = CommonFunc::stringToJson(entry_);
+        if (row.isNull() && entry_.compare(first, 4, "null") != 0) {
+            log("song {} of the list is no JSON: {} songs are shown", songs_.size() + 1, songs_.size());
+            return false;
+        }
+        entry_.clear();
+        songs_.push_back({json::getString(row, "title"), json::getString(row, "artist"), json::getString(row, "url")});
+        if (songs_.size() < kMostOfferedSongs) return true;
+        log("the song list is read as far as its first {} songs", kMostOfferedSongs);
+        return false;
+    }
+
+    std::size_t received_ = 0;
+    int depth_ = 0;  ///< 1 between the list's own brackets.
+    bool inText_ = false, escaped_ = false;
+    std::string entry_;
+    std::vector<OfferedSong> songs_;
+};
+
+std::vector<OfferedSong> fetchSongs(const std::string& listUrl) {
+    SongListReader reader;
+    perform({.url = listUrl, .totalTimeout = kListTimeout, .onData = [&](std::string_view bytes) {
+                 return reader.take(bytes);
+             }});
+    return std::move(reader).take();
 }
 
 void tellGame(const char* status, const std::string& url = "") {

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <span>
+
 namespace desktop {
 namespace {
 
@@ -57,7 +60,8 @@ std::string downloadPageHtml(const DownloadPageContent& content) {
     const auto text = [&](const char* key) { return escaped(content.info.getString(key)); };
 
     std::string songs;
-    for (const auto& song : content.songs) {
+    const std::size_t shown = std::min(content.songs.size(), kMostOfferedSongs);
+    for (const auto& song : std::span(content.songs).first(shown)) {
         songs += fmt::format(kSong, escaped(song.title), escaped(song.artist), escaped(song.url), text("btnDownload"));
     }
     const std::string message =

@@ -8,6 +8,11 @@
 
 namespace desktop {
 
+/// Far more than any real list offers: the page shows no more, and reads no further into the list.
+inline constexpr std::size_t kMostOfferedSongs = 10'000;
+/// A real list takes a few hundred bytes a song.
+inline constexpr std::size_t kLongestSongList = 8 << 20;
+
 struct OfferedSong {
     std::string title, artist, url;
 };

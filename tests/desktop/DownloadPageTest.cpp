@@ -131,6 +131,51 @@ TEST_F(DownloadPageTest, TextsAreShownAsTextNotMarkup) {
     EXPECT_THAT(body, HasSubstr("&#60;script&#62;"));
 }
 
+TEST_F(DownloadPageTest, TheOfferedSongsAreShownAsTheListHasThem) {
+    support::ScriptedServer list;
+    list.on("/songs.json", {.body = R"( [{"title": "Neon, [Tide] {live}", "artist": "Tam\"velo\\", "cover": "",
+                                         "url": "https://songs.example/1.osz"},
+                                        {"title": "Second", "url": "https://songs.example/2.osz"}] )"});
+    page_.setInfo({{"listURL", list.url("/songs.json")}});
+    const std::string shown = request("GET", path_, {})->body;
+    for (const char* part : {"Neon, [Tide] {live}", "Tam&#34;velo\\", "https://songs.example/1.osz", "Second",
+                             "https://songs.example/2.osz"}) {
+        EXPECT_THAT(shown, HasSubstr(part));
+    }
+}
+
+/// A list of one entry for each title, and the place where the last of them has been read.
+std::pair<std::string, std::size_t> songList(std::size_t count, const std::string& then) {
+    std::string list = "[";
+    for (std::size_t song = 1; song <= count; ++song) {
+        list += R"({"title": "Song )" + std::to_string(song) + R"(", "url": "https://songs.example/a.osz"},)";
+    }
+    const std::size_t read = list.size();
+    return {list + then + "]", read};
+}
+
+TEST_F(DownloadPageTest, ALongListIsReadNoFurtherThanTheSongsShown) {
+    // The rest of the list never comes: a page that waited for it would show nothing.
+    const auto [body, read] = songList(10'000, R"({"title": "Beyond"})");
+    support::ScriptedServer list;
+    list.on("/songs.json", {.body = body, .holdAfterBytes = read});
+    page_.setInfo({{"listURL", list.url("/songs.json")}});
+    const std::string shown = request("GET", path_, {})->body;
+    EXPECT_THAT(shown, HasSubstr(">Song 1<"));
+    EXPECT_THAT(shown, HasSubstr(">Song 10000<"));
+    EXPECT_THAT(shown, Not(HasSubstr("Beyond")));
+}
+
+TEST_F(DownloadPageTest, AListPastItsBytesShowsTheSongsBeforeThem) {
+    const auto [body, read] = songList(2, R"({"title": ")" + std::string(9 << 20, 'x') + R"("})");
+    support::ScriptedServer list;
+    list.on("/songs.json", {.body = body});
+    page_.setInfo({{"listURL", list.url("/songs.json")}});
+    const std::string shown = request("GET", path_, {})->body;
+    EXPECT_THAT(shown, HasSubstr(">Song 2<"));
+    EXPECT_LT(shown.size(), 100'000u);
+}
+
 /// What a real browser makes of a page, after it has run for a while. Empty without a browser.
 std::string browse(const std::string& url) {
     if (std::system("command -v chromium >/dev/null 2>&1") != 0) return "";
