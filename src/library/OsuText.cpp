@@ -13,7 +13,7 @@ using Fields = std::vector<std::string_view>;
 /// Calls visit(section, line, index) for each line of the wanted sections that is not empty without its "\r".
 template <class Visit>
 void forEachLine(std::string_view text, std::initializer_list<std::string_view> wanted, Visit visit) {
-    std::string section, line;
+    std::string section, withoutReturns;
     bool isWanted = false;
     for (int index = 0; !text.empty(); ++index) {
         const std::string_view raw = text.substr(0, text.find('\n'));
@@ -24,8 +24,13 @@ void forEachLine(std::string_view text, std::initializer_list<std::string_view> 
         const bool isHeader = raw[first] == '[';
         if (!isHeader && !isWanted) continue;
 
-        line = raw;
-        std::erase(line, '\r');
+        // Only a line that holds a return is copied.
+        std::string_view line = raw;
+        if (raw.find('\r') != std::string_view::npos) {
+            withoutReturns = raw;
+            std::erase(withoutReturns, '\r');
+            line = withoutReturns;
+        }
         if (isHeader) {
             section = line.substr(1, line.find(']') - 1);
             isWanted = std::ranges::find(wanted, section) != wanted.end();
@@ -35,10 +40,11 @@ void forEachLine(std::string_view text, std::initializer_list<std::string_view> 
     }
 }
 
-/// A separator at the very end adds no empty field.
-Fields split(std::string_view text, char separator) {
+/// The first fields, at most so many: a line costs what its reader uses of it, however many fields it holds. A
+/// separator at the very end adds no empty field.
+Fields split(std::string_view text, char separator, std::size_t most) {
     Fields fields;
-    while (!text.empty()) {
+    while (!text.empty() && fields.size() < most) {
         fields.push_back(text.substr(0, text.find(separator)));
         text.remove_prefix(std::min(fields.back().size() + 1, text.size()));
     }
@@ -67,7 +73,7 @@ const char* gradeOf(float hp, float cs, float ar, float od) {
 
 void readBackground(MetaInfo& meta, std::string_view line) {
     if (!line.starts_with("0,0,")) return;
-    const Fields fields = split(line, ',');
+    const Fields fields = split(line, ',', 3);
     if (fields.size() < 3) return;
     std::string name(fields[2]);
     std::erase(name, '"');
@@ -81,10 +87,11 @@ void readKeyValue(MetaInfo& meta, const std::string& section, std::string_view l
     if (!key.empty() && !value.empty()) meta[section][std::string(key)] = value;
 }
 
+enum HitObjectField { X, Y, Time, Type, Curve = 5, SpinnerEnd = 5, Slides, Length, kHitObjectFields };
+
 void readHitObject(GameScheduleInfo& row, const Fields& fields) {
     // Whole numbers, not bits: an object with any other flag set plays as a circle.
     constexpr int kSlider = 2, kSliderNewCombo = 6, kSpinnerNewCombo = 12;
-    enum Field { X, Y, Time, Type, Curve = 5, SpinnerEnd = 5, Slides, Length };
 
     row.points = {toPoint(fields[X], fields[Y])};
     row.time = engine::leadingInt(fields[Time]);
@@ -97,10 +104,13 @@ void readHitObject(GameScheduleInfo& row, const Fields& fields) {
 
     if (fields.size() > Slides) row.repeatCount = engine::leadingInt(fields[Slides]);
     if (fields.size() > Length) row.pixelLength = engine::leadingInt(fields[Length]);
-    const Fields curve = fields.size() > Curve ? split(fields[Curve], '|') : Fields{};
-    if (curve.size() < 2) return;
-    for (const std::string_view part : curve) {
-        if (const Fields xy = split(part, ':'); xy.size() == 2) row.points.push_back(toPoint(xy[0], xy[1]));
+    // A curve of one part has no points beyond the first. The parts are read one by one, so that only points cost.
+    std::string_view curve = fields.size() > Curve ? fields[Curve] : std::string_view();
+    if (split(curve, '|', 2).size() < 2) return;
+    while (!curve.empty()) {
+        const std::string_view part = curve.substr(0, curve.find('|'));
+        curve.remove_prefix(std::min(part.size() + 1, curve.size()));
+        if (const Fields xy = split(part, ':', 3); xy.size() == 2) row.points.push_back(toPoint(xy[0], xy[1]));
     }
 }
 
@@ -124,10 +134,10 @@ MetaInfo readMetaInfo(std::string_view text) {
 GameSchedule readSchedule(std::string_view text) {
     GameSchedule schedule;
     forEachLine(text, {"Events", "TimingPoints", "HitObjects"},
-                [&](const std::string& section, const std::string& line, int index) {
-                    const Fields fields = split(line, ',');
+                [&](const std::string& section, std::string_view line, int index) {
+                    const Fields fields = split(line, ',', kHitObjectFields);
                     if (fields.size() < 4) return;
-                    GameScheduleInfo row{.lineIndex = index, .section = section, .rawLine = line};
+                    GameScheduleInfo row{.lineIndex = index, .section = section, .rawLine = std::string(line)};
                     if (section == "HitObjects") {
                         readHitObject(row, fields);
                     } else {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "library/FolderParsingLayer.h"
+#include "library/HeapPeak.h"
+#include "library/OsuText.h"
 #include "support/base/TempDir.h"
 #include "support/library/Beatmaps.h"
 
@@ -184,4 +186,27 @@ TEST(BeatmapText, NoSelectionGivesNoSchedule) {
     EXPECT_TRUE(FolderParsingLayer::getScheduleInfo(set).empty());
     set.beatmapID = "1";
     EXPECT_EQ(FolderParsingLayer::getScheduleInfo(set).size(), 3u);
+}
+
+TEST(BeatmapText, ALongLineCostsOnlyTheFieldsThatAreRead) {
+    constexpr std::size_t kLong = std::size_t{8} << 20;
+    const std::string commas = "[Events]\n0,0,\"bg.jpg\",0,0" + std::string(kLong, ',') + "\n";
+    const std::string slider =
+        "[HitObjects]\n64,192,1000,2,0,B|96:192" + std::string(kLong, '|') + "|128:192,3,140" + std::string(kLong, ',');
+
+    MetaInfo meta;
+    EXPECT_LT(support::heapPeakDuring([&] { meta = osu::readMetaInfo(commas); }), kLong / 16);
+    EXPECT_EQ(meta["Events"]["background"], "bg.jpg");
+
+    // A row keeps its line whole, and no more than that.
+    for (const std::string& text : {commas, slider}) {
+        GameSchedule schedule;
+        EXPECT_LT(support::heapPeakDuring([&] { schedule = osu::readSchedule(text); }), text.size() + kLong / 16);
+        ASSERT_EQ(schedule.size(), 1u);
+        EXPECT_EQ(schedule.begin()->second.front().rawLine.size(), text.find_last_not_of('\n') - text.find('\n'));
+    }
+    const GameScheduleInfo row = osu::readSchedule(slider).at(1000).front();
+    EXPECT_EQ(row.points, (std::vector<engine::Point>{{64, 192}, {96, 192}, {128, 192}}));
+    EXPECT_EQ(row.repeatCount, 3);
+    EXPECT_EQ(row.pixelLength, 140);
 }
