@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,10 @@ struct FileType {
     Kind type = Other;
     std::string name;
 };
+
+/// What an entry of a beatmap set holds. Each kind inflates only so far, far beyond any real file of its kind, so that
+/// a small archive cannot take the memory of a scan or a play; a larger entry reads as a damaged file.
+enum class EntryKind { Beatmap, Picture, Song };
 
 class CommonFunc {
 public:
@@ -58,9 +63,15 @@ public:
     /// The file entries, in stored order.
     static std::vector<std::string> getZipDataList(const std::string& folder, const std::string& fileName);
     static std::vector<std::string> getZipDataList(const engine::ZipArchive& archive);
+    /// The bytes an entry of that kind may inflate to.
+    static std::size_t entryBound(EntryKind kind);
+    /// Nothing for an entry that is missing, damaged or larger than its kind's bound.
+    static std::optional<std::string> readZipEntry(engine::ZipArchive& archive, const std::string& entryName,
+                                                   EntryKind kind);
     /// "" for an entry that is missing or unreadable.
-    static std::string getZipDataTxt(const std::string& zipPath, const std::string& entryName);
+    static std::string getZipDataTxt(const std::string& zipPath, const std::string& entryName, EntryKind kind);
     static engine::Sprite* getZipDataSprite(const std::string& zipPath, const std::string& entryName);
+    /// Copies a song.
     static bool getZipDataCreateBinary(const std::string& zipPath, const std::string& entryName,
                                        const std::string& outPath);
     static std::vector<FileType> getFolderList(const std::string& path);

@@ -33,7 +33,39 @@ FileType::Kind kindOf(unsigned char type, const std::string& fullPath) {
     return FileType::Other;
 }
 
+struct EntryBound {
+    const char* kind;
+    std::size_t bytes;
+};
+
+// The largest real beatmap is a few megabytes and the largest real background some tens; a song of two hours at
+// 256 kbit/s is 230 MB, and songs keep the bound that every file had before.
+constexpr EntryBound kEntryBounds[] = {
+    {"beatmap", std::size_t{32} << 20},
+    {"picture", std::size_t{128} << 20},
+    {"song", std::size_t{256} << 20},
+};
+
+const EntryBound& boundOf(EntryKind kind) {
+    return kEntryBounds[static_cast<std::size_t>(kind)];
+}
+
 }  // namespace
+
+std::size_t CommonFunc::entryBound(EntryKind kind) {
+    return boundOf(kind).bytes;
+}
+
+std::optional<std::string> CommonFunc::readZipEntry(engine::ZipArchive& archive, const std::string& entryName,
+                                                    EntryKind kind) {
+    const EntryBound& bound = boundOf(kind);
+    if (const std::optional<std::uint64_t> size = archive.size(entryName); size && *size > bound.bytes) {
+        engine::log("refused the {} {} of {} as damaged: it would inflate to {} bytes, and a {} may take {}",
+                    bound.kind, entryName, archive.path(), *size, bound.kind, bound.bytes);
+        return std::nullopt;
+    }
+    return archive.read(entryName, bound.bytes);
+}
 
 std::vector<std::string> CommonFunc::getZipDataList(const std::string& folder, const std::string& fileName) {
     const engine::ZipArchive archive(folder + fileName);
@@ -52,15 +84,15 @@ std::vector<std::string> CommonFunc::getZipDataList(const engine::ZipArchive& ar
     return names;
 }
 
-std::string CommonFunc::getZipDataTxt(const std::string& zipPath, const std::string& entryName) {
+std::string CommonFunc::getZipDataTxt(const std::string& zipPath, const std::string& entryName, EntryKind kind) {
     engine::ZipArchive archive(zipPath);
-    return archive.read(entryName).value_or("");
+    return readZipEntry(archive, entryName, kind).value_or("");
 }
 
 bool CommonFunc::getZipDataCreateBinary(const std::string& zipPath, const std::string& entryName,
                                         const std::string& outPath) {
     engine::log("##pszZipFilePath : {}, {}, {}", zipPath, entryName, outPath);
-    const std::string bytes = getZipDataTxt(zipPath, entryName);
+    const std::string bytes = getZipDataTxt(zipPath, entryName, EntryKind::Song);
     if (bytes.empty()) {
         engine::log("\n\n#바이너리 파일 생성 실패\n{}\n{}\n{}\n\n", zipPath, entryName, outPath);
         return false;

@@ -2,7 +2,7 @@
 #include "common/CommonFunc.h"
 
 engine::Sprite* CommonFunc::getZipDataSprite(const std::string& zipPath, const std::string& entryName) {
-    const std::string bytes = getZipDataTxt(zipPath, entryName);
+    const std::string bytes = getZipDataTxt(zipPath, entryName, EntryKind::Picture);
     if (bytes.empty()) return nullptr;
     std::optional<engine::Image> image = engine::Image::decode(bytes);
     if (!image) return nullptr;

@@ -54,7 +54,7 @@ void DataFunc::playBackgroundMusic(const MusicInfo& set) {
         __musicPlayer.tmpMusicIndex = __musicPlayer.tmpMusicIndex == 1 ? 2 : 1;
         file = __docPath + kTempFolder + "tmp." + std::to_string(__musicPlayer.tmpMusicIndex) + "." +
                songExtension(set.musicExt);
-        const std::string bytes = files.read(song);
+        const std::string bytes = files.read(song, EntryKind::Song);
         if (bytes.empty() || !engine::files::write(file, bytes)) {
             // An older copy there is another set's song.
             engine::log("## cannot extract the song {} of {} ##", song, location);

@@ -126,7 +126,8 @@ void DataFunc::responseZipImage(const MusicInfo& set) {
     // On the loader's worker, which reads the archive. Pictures are decoded on the main thread alone.
     SetFiles files(set.fileInfo);
     const std::string name = files.backgroundOf(set);
-    AlbumImageJob job{set.setID, name.empty() ? std::string() : files.read(name), docPath_ + thumbnailName(set)};
+    AlbumImageJob job{set.setID, name.empty() ? std::string() : files.read(name, EntryKind::Picture),
+                      docPath_ + thumbnailName(set)};
     engine::mainThread::post(self_, [this, job = std::move(job)] { albumImageDone(job.setID, createAlbumImage(job)); });
 }
 

@@ -71,7 +71,7 @@ MusicInfo FolderParsingLayer::getUnZipFileList(const FileInfoStruct& fileInfo, b
             row.mp3 = entry;
             row.musicExt = ending;
         } else if (ending == "osu") {
-            const std::string text = files.read(entry);
+            const std::string text = files.read(entry, EntryKind::Beatmap);
             MetaInfo meta = osu::readMetaInfo(text);
             const auto& metadata = meta["Metadata"];
             const auto value = [&](const char* key) {
@@ -131,11 +131,11 @@ MusicInfo FolderParsingLayer::getFolderFileList(const FileInfoStruct& fileInfo) 
 }
 
 MetaInfo FolderParsingLayer::getMetaInfo(const std::string& path, const std::string& file, bool isFolder) {
-    return osu::readMetaInfo(SetFiles(path, isFolder).read(file));
+    return osu::readMetaInfo(SetFiles(path, isFolder).read(file, EntryKind::Beatmap));
 }
 
 GameSchedule FolderParsingLayer::getScheduleInfo(const MusicInfo& info) {
     const std::string& entry = info.arrFile.get(info.beatmapID);
     if (info.fileInfo.fullnamepath.empty() || info.beatmapID.empty() || entry.empty()) return {};
-    return osu::readSchedule(SetFiles(info.fileInfo).read(entry));
+    return osu::readSchedule(SetFiles(info.fileInfo).read(entry, EntryKind::Beatmap));
 }

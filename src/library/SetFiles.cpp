@@ -49,14 +49,14 @@ const std::vector<std::string>& SetFiles::entries() const {
     return *names_;
 }
 
-std::string SetFiles::read(const std::string& entry) {
-    if (archive_) return archive_->read(entry).value_or("");
+std::string SetFiles::read(const std::string& entry, EntryKind kind) {
+    if (archive_) return CommonFunc::readZipEntry(*archive_, entry, kind).value_or("");
     if (!isPlainName(entry)) return "";
-    return engine::files::read(path_ + "/" + entry).value_or("");
+    return engine::files::read(path_ + "/" + entry, CommonFunc::entryBound(kind)).value_or("");
 }
 
 std::optional<engine::Image> SetFiles::readPicture(const std::string& entry) {
-    const std::string bytes = read(entry);
+    const std::string bytes = read(entry, EntryKind::Picture);
     if (bytes.empty()) return std::nullopt;
     return engine::Image::decode(bytes);
 }

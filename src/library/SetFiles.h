@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/MusicInfo.h"
+#include "common/CommonFunc.h"
 #include "engine/files/ZipArchive.h"
 #include "engine/render/Texture.h"
 
@@ -16,8 +17,8 @@ public:
 
     /// In stored order. Of a folder, only the files at its top. Listed once.
     const std::vector<std::string>& entries() const;
-    /// "" for what cannot be read, or lies outside the set.
-    std::string read(const std::string& entry);
+    /// "" for what cannot be read, lies outside the set or is larger than its kind may be.
+    std::string read(const std::string& entry, EntryKind kind);
     std::optional<engine::Image> readPicture(const std::string& entry);
 
     /// The entry that the selected difficulty names, or else the set's own.

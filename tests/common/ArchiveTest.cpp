@@ -18,8 +18,8 @@ TEST(Archives, ListFilesInStoredOrderWithoutFoldersOrMacJunk) {
                                         {"b.mp3", "ID3"}});
     EXPECT_THAT(CommonFunc::getZipDataList(dir / "", "set.osz"),
                 ElementsAre("a/x.osu", "songs/__MACOSX/x.osu", "b.mp3"));
-    EXPECT_EQ(CommonFunc::getZipDataTxt(dir / "set.osz", "a/x.osu"), "osu file format v14");
-    EXPECT_EQ(CommonFunc::getZipDataTxt(dir / "set.osz", "A/X.OSU"), "");
+    EXPECT_EQ(CommonFunc::getZipDataTxt(dir / "set.osz", "a/x.osu", EntryKind::Beatmap), "osu file format v14");
+    EXPECT_EQ(CommonFunc::getZipDataTxt(dir / "set.osz", "A/X.OSU", EntryKind::Beatmap), "");
 
     EXPECT_TRUE(CommonFunc::getZipDataCreateBinary(dir / "set.osz", "b.mp3", dir / "song.mp3"));
     EXPECT_EQ(dir.read("song.mp3"), "ID3");

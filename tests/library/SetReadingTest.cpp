@@ -1,8 +1,12 @@
 // Reading one set, an archive or a folder, into its row of the beatmap list.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <algorithm>
 
 #include "app/Globals.h"
+#include "engine/core/Log.h"
 #include "library/FolderParsingLayer.h"
+#include "library/HeapPeak.h"
 #include "library/SetFiles.h"
 #include "support/library/Beatmaps.h"
 
@@ -107,7 +111,7 @@ TEST(SetReading, FolderSetsReadTheirTopFiles) {
     EXPECT_EQ(set.arrFile.size(), 1u);
     EXPECT_EQ(set.mp3, "SONG.MP3");
     EXPECT_EQ(set.musicExt, "mp3");
-    EXPECT_EQ(SetFiles(set.fileInfo).read("../outside.mp3"), "");
+    EXPECT_EQ(SetFiles(set.fileInfo).read("../outside.mp3", EntryKind::Song), "");
 }
 
 TEST(SetReading, AnArchiveWithoutEntriesIsUnreadableUnlessItIsDownloading) {
@@ -132,4 +136,69 @@ TEST(SetReading, ASetWithoutBeatmapsStaysPlainButPlayable) {
     EXPECT_EQ(set.beatmapID, "");
     EXPECT_EQ(set.title, "");
     EXPECT_EQ(set.setID, "");
+}
+
+TEST(SetReading, AnEntryReadsUpToTheBoundOfItsKindAndBeyondItAsADamagedFile) {
+    std::vector<std::string> logLines;
+    engine::setLogSink([&](std::string_view line) { logLines.emplace_back(line); });
+    const struct {
+        EntryKind kind;
+        const char *within, *beyond, *logged;
+    } kinds[] = {
+        {EntryKind::Beatmap, "within.osu", "beyond.osu", "refused the beatmap beyond.osu"},
+        {EntryKind::Picture, "within.png", "beyond.png", "refused the picture beyond.png"},
+        {EntryKind::Song, "within.mp3", "beyond.mp3", "refused the song beyond.mp3"},
+    };
+    for (const auto& [kind, within, beyond, logged] : kinds) {
+        const support::Library library;
+        const std::size_t bound = CommonFunc::entryBound(kind);
+        const std::string picture = support::pictureBytes();
+        const FileInfoStruct file = archiveFile(library.archive("set.osz", {{"map.osu", Osu{}.text()},
+                                                                            {within, "", bound},
+                                                                            {beyond, "", bound + 1},
+                                                                            {"song.mp3", "the song"},
+                                                                            {"bg.jpg", picture}}));
+        SetFiles files(file);
+        EXPECT_EQ(files.read(within, kind).size(), bound) << within;
+        logLines.clear();
+        EXPECT_TRUE(files.read(beyond, kind).empty()) << beyond;
+        EXPECT_THAT(logLines, testing::ElementsAre(testing::HasSubstr(logged)));
+
+        // The rest of the set still plays.
+        const MusicInfo set = FolderParsingLayer::getUnZipFileList(file, false);
+        EXPECT_EQ(set.status, STATUS_PLAYABLE);
+        EXPECT_EQ(set.beatmapID, "2000");
+        EXPECT_EQ(set.meta("2000", "Metadata", "Title"), "Neon Tide");
+        EXPECT_EQ(FolderParsingLayer::getScheduleInfo(set).size(), 3u) << within;
+        EXPECT_EQ(files.read(files.songOf(set), EntryKind::Song), "the song");
+        EXPECT_TRUE(files.readPicture(files.backgroundOf(set)));
+    }
+    engine::setLogSink(nullptr);
+}
+
+TEST(SetReading, ABeatmapOfEndlessCommasCostsTheScanNoMoreThanItsBound) {
+    const support::Library library;
+    // As a hostile archive has it: a few hundred kilobytes that inflate to a line of commas in [Events].
+    const std::string start = "osu file format v14\n\n[Metadata]\nTitle:Long\n\n[Events]\n0,0,\"bg.jpg\"";
+    const std::size_t bound = CommonFunc::entryBound(EntryKind::Beatmap);
+    library.archive("huge.osz", {{"map.osu", start, std::size_t{256} << 20, ','}, {"bg.jpg", "a picture"}});
+    library.archive("long.osz", {{"map.osu", start, bound, ','}, {"bg.jpg", "a picture"}});
+    library.archive("plain.osz", {{"map.osu", Osu{}.text()}, {"song.mp3", "the song"}});
+
+    std::vector<MusicInfo> rows;
+    const std::size_t peak = support::heapPeakDuring([&] { rows = support::localRows(library.scan()); });
+    // The longest beatmap that is read is held once, with little beside it.
+    EXPECT_LT(peak, bound + bound / 4);
+
+    ASSERT_EQ(rows.size(), 3u);
+    const auto bySet = [&](const std::string& name) {
+        const auto found = std::ranges::find(rows, name, [](const MusicInfo& row) { return row.fileInfo.zipFileName; });
+        return found == rows.end() ? MusicInfo{} : *found;
+    };
+    // The refused beatmap reads as a damaged file, the long one for the fields it uses.
+    EXPECT_EQ(bySet("huge.osz").arrFile.get("A__"), "map.osu");
+    EXPECT_EQ(bySet("huge.osz").meta("A__", "Events", "background"), "");
+    EXPECT_EQ(bySet("long.osz").meta("A_Long_", "Events", "background"), "bg.jpg");
+    EXPECT_EQ(bySet("plain.osz").setID, "1000");
+    EXPECT_EQ(bySet("plain.osz").title, "Neon Tide");
 }

@@ -15,12 +15,14 @@ struct ZipArchive::State {
         ZPOS64_T size;
     };
 
+    std::string path;
     std::unique_ptr<void, int (*)(unzFile)> zip{nullptr, unzClose};
     std::vector<std::string> names;
     std::unordered_map<std::string, Entry> byName;
 };
 
 ZipArchive::ZipArchive(const std::string& path) : state_(std::make_unique<State>()) {
+    state_->path = path;
     const std::string file = files::fullPath(path);
     struct stat status {};
     if (::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode)) state_->zip.reset(unzOpen64(file.c_str()));
@@ -47,8 +49,18 @@ bool ZipArchive::isOpen() const {
     return state_->zip != nullptr;
 }
 
+const std::string& ZipArchive::path() const {
+    return state_->path;
+}
+
 const std::vector<std::string>& ZipArchive::entries() const {
     return state_->names;
+}
+
+std::optional<std::uint64_t> ZipArchive::size(const std::string& entry) const {
+    const auto found = state_->byName.find(entry);
+    if (found == state_->byName.end()) return std::nullopt;
+    return found->second.size;
 }
 
 std::optional<std::string> ZipArchive::read(const std::string& entry, std::size_t limit) {

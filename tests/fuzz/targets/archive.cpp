@@ -65,7 +65,7 @@ FUZZ_TARGET(archive) {
     const std::string copy = folder.songs() + "song.mp3";
 
     for (const std::string& entry : CommonFunc::getZipDataList(folder.songs(), "set.osz")) {
-        CommonFunc::getZipDataTxt(archive, entry);
+        CommonFunc::getZipDataTxt(archive, entry, EntryKind::Beatmap);
         if (entry.ends_with(".png") || entry.ends_with(".jpg")) {
             const engine::Ref<engine::Sprite> picture = CommonFunc::getZipDataSprite(archive, entry);
         }
@@ -78,7 +78,7 @@ FUZZ_TARGET(archive) {
     for (const MusicInfo& set : sets) {
         SetFiles files(set.fileInfo);
         files.readPicture(set.background);
-        files.read(files.songOf(set));
+        files.read(files.songOf(set), EntryKind::Song);
         fuzz::planEveryBeatmap(set, bytes.size());
     }
 }

@@ -3,6 +3,7 @@
 #include <minizip/zip.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "support/base/TempDir.h"
 
@@ -10,10 +11,24 @@ namespace support {
 namespace {
 
 bool addEntry(zipFile archive, const ZipEntry& entry) {
-    return zipOpenNewFileInZip(archive, entry.name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                               Z_BEST_SPEED) == ZIP_OK &&
-           zipWriteInFileInZip(archive, entry.bytes.data(), static_cast<unsigned>(entry.bytes.size())) == ZIP_OK &&
-           zipCloseFileInZip(archive) == ZIP_OK;
+    const auto write = [&](std::string_view bytes) {
+        return zipWriteInFileInZip(archive, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK;
+    };
+    // Large entries need the 64-bit fields, which a small one does without.
+    const int large = entry.size >= 0xffffffffu;
+    if (zipOpenNewFileInZip64(archive, entry.name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_BEST_SPEED, large) != ZIP_OK ||
+        !write(entry.bytes)) {
+        return false;
+    }
+    std::size_t left = entry.size > entry.bytes.size() ? entry.size - entry.bytes.size() : 0;
+    const std::string fill(std::min(left, std::size_t{1} << 20), entry.fill);
+    while (left > 0) {
+        const std::size_t count = std::min(left, fill.size());
+        if (!write(std::string_view(fill).substr(0, count))) return false;
+        left -= count;
+    }
+    return zipCloseFileInZip(archive) == ZIP_OK;
 }
 
 }  // namespace
