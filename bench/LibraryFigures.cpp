@@ -1,5 +1,6 @@
 // What the beatmap library costs on a large collection: the scan against the bare inflation of its beatmaps, the
-// growth of the scan, the start from the cache against a bare parse of it, the slowest sort, and the peak memory.
+// growth of the scan, the start from the cache against a bare parse of it, the slowest sort, and the peak memory; and
+// the peak memory of scanning archives made to inflate far beyond their size.
 #include <json/reader.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,11 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "Figures.h"
 #include "app/Globals.h"
 #include "common/CacheFiles.h"
+#include "common/CommonFunc.h"
 #include "engine/files/Files.h"
 #include "library/FolderParsingLayer.h"
 
@@ -96,9 +99,22 @@ void writeArchive(const std::string& path, int set) {
     ::utime(path.c_str(), &times);
 }
 
-/// The generated collection, made once and kept beside the program.
+/// Where generated data is kept, beside the program.
+fs::path benchData() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bench-data";
+}
+
+/// A documents folder of its own below the root, so that no save is skipped as unchanged.
+std::string freshDocuments(const fs::path& root, const std::string& name) {
+    std::string folder = root / ("documents-" + name + "/");
+    fs::remove_all(folder);
+    fs::create_directories(folder + "tmp");
+    return folder;
+}
+
+/// The generated collection, made once.
 struct Collection {
-    fs::path root = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bench-data" / "library-v1";
+    fs::path root = benchData() / "library-v1";
     std::string large = root / "songs-5000/";
     std::string small = root / "songs-500/";
 
@@ -115,13 +131,7 @@ struct Collection {
         std::ofstream(root / "complete") << "done\n";
     }
 
-    /// A documents folder of its own, so that no save is skipped as unchanged.
-    std::string documents(const std::string& name) const {
-        std::string folder = root / ("documents-" + name + "/");
-        fs::remove_all(folder);
-        fs::create_directories(folder + "tmp");
-        return folder;
-    }
+    std::string documents(const std::string& name) const { return freshDocuments(root, name); }
 };
 
 const Collection& collection() {
@@ -217,18 +227,15 @@ double highWaterMegabytes() {
     return 0;
 }
 
-/// Measured in a fresh process, so that nothing else this program holds counts.
-double peakMegabytes() {
+/// Measured in a fresh process that runs only `work` for the figure of that name, so that nothing else this program
+/// holds counts. The data that `work` reads is made beforehand, in this process.
+double peakMegabytes(const std::string& figure, const std::function<void()>& work) {
     if (const char* report = std::getenv(kMemoryChild)) {
-        const std::string documents = collection().documents("memory");
-        scanAndSave(collection().large, documents);
-        const auto rows = FolderParsingLayer::readMusicList(FolderParsingLayer::Snapshot::take());
-        FolderParsingLayer::sortMusicList(*rows, 0);
+        work();
         std::ofstream(report) << highWaterMegabytes() << "\n";
         std::_Exit(0);
     }
-    collection();
-    const std::string report = (collection().root / "memory-peak").string();
+    const std::string report = (benchData() / "memory-peak").string();
     fs::remove(report);
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
@@ -236,8 +243,8 @@ double peakMegabytes() {
     std::vector<char*> envp;
     for (std::string& variable : environment) envp.push_back(variable.data());
     envp.push_back(nullptr);
-    std::string program = "tamvelo-bench", figure = "library_mb";
-    char* argv[] = {program.data(), figure.data(), nullptr};
+    std::string program = "tamvelo-bench", name = figure;
+    char* argv[] = {program.data(), name.data(), nullptr};
 
     pid_t child = 0;
     if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) return 1e9;
@@ -246,6 +253,64 @@ double peakMegabytes() {
     double megabytes = 1e9;
     std::ifstream(report) >> megabytes;
     return megabytes;
+}
+
+double libraryMegabytes() {
+    collection();
+    return peakMegabytes("library_mb", [] {
+        const std::string documents = collection().documents("memory");
+        scanAndSave(collection().large, documents);
+        const auto rows = FolderParsingLayer::readMusicList(FolderParsingLayer::Snapshot::take());
+        FolderParsingLayer::sortMusicList(*rows, 0);
+    });
+}
+
+/// Songs folders of archives whose beatmap is one [Events] line of commas, made once beside the collection.
+struct Hostile {
+    static constexpr int kLongSets = 4;    ///< As many as the scan reads at once.
+    static constexpr int kPlainSets = 28;  ///< Enough for the scan to spread over its threads.
+    fs::path root = benchData() / "hostile-v1";
+    std::string huge = root / "songs-huge/";
+    std::string longLines = root / "songs-long/";
+
+    Hostile() {
+        if (fs::exists(root / "complete")) return;
+        fs::remove_all(root);
+        fs::create_directories(huge);
+        fs::create_directories(longLines);
+        // 261 kB that inflate to 256 MiB.
+        writeCommas(huge + "huge.osz", std::size_t{256} << 20);
+        for (int set = 0; set < kLongSets; ++set) {
+            writeCommas(longLines + "long" + std::to_string(set) + ".osz", CommonFunc::entryBound(EntryKind::Beatmap));
+        }
+        for (int set = 0; set < kPlainSets; ++set) writeArchive(longLines + "set" + std::to_string(set) + ".osz", set);
+        std::ofstream(root / "complete") << "done\n";
+    }
+
+    static void writeCommas(const std::string& path, std::size_t size) {
+        const std::string start = "osu file format v14\n\n[Events]\n0,0,";
+        const std::string commas(std::size_t{1} << 20, ',');
+        zipFile archive = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+        zipOpenNewFileInZip64(archive, "map.osu", nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_BEST_COMPRESSION, 0);
+        zipWriteInFileInZip(archive, start.data(), static_cast<unsigned>(start.size()));
+        for (std::size_t left = size - start.size(); left > 0;) {
+            const std::size_t count = std::min(left, commas.size());
+            zipWriteInFileInZip(archive, commas.data(), static_cast<unsigned>(count));
+            left -= count;
+        }
+        zipCloseFileInZip(archive);
+        zipClose(archive, nullptr);
+    }
+};
+
+const Hostile& hostile() {
+    static const Hostile made;
+    return made;
+}
+
+double hostileMegabytes(const std::string& figure, const std::string& songs) {
+    return peakMegabytes(figure, [&] { scanAndSave(songs, freshDocuments(hostile().root, figure)); });
 }
 
 double scanRatio() {
@@ -260,8 +325,12 @@ double scanGrowth() {
     return large / small;
 }
 
-const bool added = bench::add({"scan_vs_inflate", 2.5, scanRatio}) && bench::add({"scan_growth", 1.3, scanGrowth}) &&
-                   bench::add({"cached_start_vs_parse", 2, cachedStartOverParse}) &&
-                   bench::add({"sort_ms", 150, slowestSortMs}) && bench::add({"library_mb", 400, peakMegabytes});
+const bool added =
+    bench::add({"scan_vs_inflate", 2.5, scanRatio}) && bench::add({"scan_growth", 1.3, scanGrowth}) &&
+    bench::add({"cached_start_vs_parse", 2, cachedStartOverParse}) && bench::add({"sort_ms", 150, slowestSortMs}) &&
+    bench::add({"library_mb", 400, libraryMegabytes}) &&
+    // A beatmap beyond its bound is never inflated; four within it, read at once, hold one bound each.
+    bench::add({"hostile_scan_mb", 64, [] { return hostileMegabytes("hostile_scan_mb", hostile().huge); }}) &&
+    bench::add({"long_lines_scan_mb", 256, [] { return hostileMegabytes("long_lines_scan_mb", hostile().longLines); }});
 
 }  // namespace
