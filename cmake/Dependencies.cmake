@@ -4,7 +4,7 @@ find_package(Threads REQUIRED)
 
 pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
-pkg_check_modules(AUDIO REQUIRED IMPORTED_TARGET libmpg123 vorbisfile samplerate)
+pkg_check_modules(AUDIO REQUIRED IMPORTED_TARGET libmpg123 vorbisfile vorbis ogg samplerate)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(JSON REQUIRED IMPORTED_TARGET jsoncpp)
 pkg_check_modules(ZIP REQUIRED IMPORTED_TARGET minizip zlib)

@@ -4,7 +4,10 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 namespace engine::audio {
 namespace {
@@ -67,7 +70,16 @@ public:
         isOpen_ = ov_open_callbacks(this, &file_, nullptr, 0, callbacks) == 0;
         if (!isOpen_) return;
         rate_ = ov_info(&file_, -1)->rate;
-        frameCount_ = ov_pcm_total(&file_, -1);
+        // The library reads each link's length off the granule of its last page, which a file may set as it likes. A
+        // claim beyond what the packets give is cut back to them: there the sound ends.
+        for (int link = 0; link < ov_streams(&file_); ++link) {
+            const ogg_int64_t claimed = ov_pcm_total(&file_, link);
+            if (claimed < 0) {
+                frameCount_ = claimed;
+                return;
+            }
+            frameCount_ += std::min<std::int64_t>(claimed, framesInPackets(link));
+        }
     }
 
     ~OggDecoder() override {
@@ -93,6 +105,51 @@ public:
     void seek(std::int64_t frame) override { ov_pcm_seek(&file_, frame); }
 
 private:
+    /// The frames that the audio packets of one link decode to: each after the first gives a quarter of its own block
+    /// and a quarter of the one before. The link runs from where it begins to its last page, or to the next link.
+    std::int64_t framesInPackets(int link) {
+        constexpr std::size_t kChunk = 64 * 1024;
+        vorbis_info* info = ov_info(&file_, link);
+        const long serial = file_.serialnos[link];
+        const std::string_view data =
+            std::string_view(bytes()).substr(std::min(static_cast<std::size_t>(file_.offsets[link]), bytes().size()));
+
+        ogg_sync_state sync;
+        ogg_stream_state stream;
+        ogg_sync_init(&sync);
+        ogg_stream_init(&stream, static_cast<int>(serial));
+        std::int64_t frames = 0;
+        long previous = -1;
+        for (std::size_t fed = 0;;) {
+            ogg_page page;
+            const int found = ogg_sync_pageout(&sync, &page);
+            if (found == 0) {
+                if (fed == data.size()) break;
+                const std::size_t count = std::min(kChunk, data.size() - fed);
+                char* into = ogg_sync_buffer(&sync, static_cast<long>(count));
+                if (!into) break;
+                std::memcpy(into, data.data() + fed, count);
+                ogg_sync_wrote(&sync, static_cast<long>(count));
+                fed += count;
+                continue;
+            }
+            if (found < 0) continue;
+            if (ogg_page_bos(&page) && previous > 0) break;
+            if (ogg_page_serialno(&page) != serial || ogg_stream_pagein(&stream, &page) != 0) continue;
+            ogg_packet packet;
+            for (int step; (step = ogg_stream_packetout(&stream, &packet)) != 0;) {
+                const long block = step > 0 ? vorbis_packet_blocksize(info, &packet) : -1;
+                if (block <= 0) continue;
+                if (previous > 0) frames += (previous + block) / 4;
+                previous = block;
+            }
+            if (ogg_page_eos(&page)) break;
+        }
+        ogg_stream_clear(&stream);
+        ogg_sync_clear(&sync);
+        return frames;
+    }
+
     OggVorbis_File file_{};
     bool isOpen_ = false;
 };

@@ -26,6 +26,7 @@ public:
 protected:
     explicit Decoder(std::string bytes) : bytes_(std::move(bytes)) {}
 
+    const std::string& bytes() const { return bytes_; }
     // The file as the two libraries want to see it.
     std::size_t readBytes(void* into, std::size_t count);
     std::int64_t seekBytes(std::int64_t offset, int whence);
