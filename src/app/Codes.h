@@ -49,6 +49,8 @@ enum class TouchPhase { None = 0, Held = 1, Entered = 2 };
 // The values of the settings that are stepped through as numbers.
 inline constexpr int kMinSpeed = 1, kMaxSpeed = 9;
 inline constexpr int kMinLine = 4, kMaxLine = 7;
+/// The sound sync offset, in tenths of a second either way: far beyond any device's delay.
+inline constexpr int kMinSync = -100, kMaxSync = 100;
 enum HiddenMode : int { HIDDEN_NONE = 0, HIDDEN_HALF = 1, HIDDEN_ALL = 2 };
 enum PlayTime : int { PLAY_TIME_WHOLE = 0, PLAY_TIME_90 = 1, PLAY_TIME_180 = 2 };
 enum SettingSwitch : int { SETTING_ON = 1, SETTING_OFF = 2 };

@@ -59,7 +59,9 @@ int storedSyncTime(float seconds) {
 }
 
 float stepSyncTime(float seconds, int direction) {
-    return static_cast<float>(static_cast<double>(seconds) + (direction < 0 ? -0.1 : 0.1));
+    constexpr double kLeast = kMinSync / 10.0, kMost = kMaxSync / 10.0;
+    const double next = static_cast<double>(seconds) + (direction < 0 ? -0.1 : 0.1);
+    return static_cast<float>(std::clamp(next, kLeast, kMost));
 }
 
 namespace {

@@ -58,7 +58,7 @@ bool showsLock(const OptionRow& option, int value, int allowance);
 /// nearest, so that a value shown as -0.6 is stored as -6.
 int storedDifficulty(float difficulty);
 int storedSyncTime(float seconds);
-/// The sync offset after one arrow press: a tenth of a second down or up, without a bound.
+/// The sync offset after one arrow press: a tenth of a second down or up, kept within kMinSync to kMaxSync tenths.
 float stepSyncTime(float seconds, int direction);
 
 /// The rows of a beatmap's ranking: the cached list with the user's own best merged in, by score from the highest, at

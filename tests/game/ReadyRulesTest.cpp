@@ -1,6 +1,7 @@
 // The rules of the ready screen and the pause menu: option steps within the allowances, stored values and ranking rows.
 #include <gtest/gtest.h>
 #include <json/reader.h>
+#include <algorithm>
 
 #include "game/ReadyRules.h"
 
@@ -89,6 +90,21 @@ TEST(StoredSettings, RoundToTheNearestStep) {
         EXPECT_EQ(storedSyncTime(down), -steps);
         EXPECT_EQ(storedSyncTime(up), steps);
     }
+}
+
+TEST(StoredSettings, TheSyncArrowsStopTenSecondsEitherWay) {
+    float down = 0, up = 0;
+    for (int steps = 1; steps <= 150; ++steps) {
+        down = stepSyncTime(down, -1);
+        up = stepSyncTime(up, +1);
+        EXPECT_EQ(storedSyncTime(down), -std::min(steps, 100)) << steps;
+        EXPECT_EQ(storedSyncTime(up), std::min(steps, 100)) << steps;
+    }
+    EXPECT_EQ(up, 10.0f);
+    EXPECT_EQ(down, -10.0f);
+    // From the end one step back in is a tenth again.
+    EXPECT_EQ(storedSyncTime(stepSyncTime(up, -1)), 99);
+    EXPECT_EQ(storedSyncTime(stepSyncTime(down, +1)), -99);
 }
 
 UserInfo me() {
