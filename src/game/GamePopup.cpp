@@ -55,8 +55,7 @@ int toggled(int value) {
 
 /// One more, back to 1 past the top or below 1.
 int stepped(int value, int top) {
-    const int next = value + 1;
-    return next > top || next < 1 ? 1 : next;
+    return value >= 1 && value < top ? value + 1 : 1;
 }
 
 }  // namespace

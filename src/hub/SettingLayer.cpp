@@ -201,7 +201,7 @@ void SettingLayer::btnClick(Node* sender) {
     if (row->step == Step::Toggle) {
         value = value == SETTING_ON ? SETTING_OFF : SETTING_ON;
     } else {
-        value = value + 1 > kCycleTop || value < 1 ? 1 : value + 1;
+        value = value >= 1 && value < kCycleTop ? value + 1 : 1;
     }
     Common::saveIntData(row->storeKey, value);
     initBtn();

@@ -87,6 +87,15 @@ TEST_F(PauseMenu, EachSettingStepsSavesAndRefreshesEveryCaption) {
     driver.tapButton(TAG_SETTING_PLAY_VIEW_SIZE);
     EXPECT_EQ(__settingInfo.playViewSize, 1);
     EXPECT_EQ(caption(menu, "playViewSize"), "Playfield: 100%");
+    // A value past either end starts again at 1, the largest too.
+    for (const int odd : {INT32_MAX, INT32_MIN, 3}) {
+        __settingInfo.playViewSize = odd;
+        driver.tapButton(TAG_SETTING_PLAY_VIEW_SIZE);
+        __settingInfo.accuracy = odd;
+        driver.tapButton(TAG_SETTING_ACCURACY);
+        EXPECT_EQ(Common::loadIntData("PLAY_VIEW_SIZE"), 1) << odd;
+        EXPECT_EQ(Common::loadIntData("ACCURACY"), 1) << odd;
+    }
 
     driver.tapButton(TAG_SETTING_BACKGROUND);
     EXPECT_EQ(Common::loadIntData("BACKGROUND"), SETTING_OFF);
