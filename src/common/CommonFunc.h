@@ -58,6 +58,8 @@ public:
     /// Wraps every 12 days, and moves in steps of up to 64 ms.
     static float getMilliCount();
     static std::string getDeviceLang();
+    /// One of the languages that the game has a pack for, by the code that the settings store.
+    static bool isLanguageCode(const std::string& code);
 
     // Archives and folders.
     /// The file entries, in stored order.

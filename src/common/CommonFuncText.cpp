@@ -1,5 +1,6 @@
 #include <json/reader.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -200,6 +201,11 @@ std::string CommonFunc::getDeviceLang() {
     if (code == "ja") return "jpn";
     if (code == "zh") return "chn";
     return "eng";
+}
+
+bool CommonFunc::isLanguageCode(const std::string& code) {
+    constexpr std::string_view kCodes[] = {"eng", "kor", "jpn", "chn", "idn"};
+    return std::ranges::find(kCodes, code) != std::end(kCodes);
 }
 
 std::string CommonFunc::getDeviceID() {

@@ -1,6 +1,7 @@
 // The data hub's settings, language packs and start-up chain with the platform.
 #include "library/DataFunc.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 
@@ -9,6 +10,7 @@
 #include "common/CacheFiles.h"
 #include "common/Common.h"
 #include "common/CommonFunc.h"
+#include "common/Json.h"
 #include "common/NativeCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/Numbers.h"
@@ -22,48 +24,54 @@ constexpr float kDownloadTick = 0.2f;
 constexpr char kDefaultTheme[] = "pink";
 constexpr char kSongsBelowStorage[] = "/Tamvelo/songs/";
 
-/// A stored number with the values it may take. Outside them the field gets the fallback.
+/// A stored number and the values that the game itself writes under its key. Any other value, a missing one or a
+/// text that is no number gets the fallback.
 struct IntSetting {
-    enum Accept { Range, NonZero };
     const char* key;
-    Accept accept;
     int low, high;
     int fallback;
     int* field;
 };
 
-// Read in this order. A missing number reads 0, which some of them accept.
 constexpr IntSetting kLayoutSettings[] = {
-    {"MUSIC_LIST_TYPE", IntSetting::Range, 0, 2, 1, &__settingInfo.musicListType},
+    {"MUSIC_LIST_TYPE", 0, 2, 1, &__settingInfo.musicListType},
 };
 constexpr IntSetting kPlaySettings[] = {
-    {"GAME_NOTE_SPEED", IntSetting::Range, kMinSpeed, kMaxSpeed, 2, &__gameInfo.speed},
-    {"GAME_NOTE_LINE", IntSetting::Range, kMinLine, kMaxLine, kMinLine, &__gameInfo.line},
-    {"GAME_NOTE_HIDDEN_MODE", IntSetting::Range, HIDDEN_NONE, HIDDEN_ALL, HIDDEN_NONE, &__gameInfo.hiddenMode},
-    {"GAME_NOTE_PLAY_TIME", IntSetting::Range, PLAY_TIME_WHOLE, PLAY_TIME_180, PLAY_TIME_WHOLE, &__gameInfo.playTime},
+    {"GAME_NOTE_SPEED", kMinSpeed, kMaxSpeed, 2, &__gameInfo.speed},
+    {"GAME_NOTE_LINE", kMinLine, kMaxLine, kMinLine, &__gameInfo.line},
+    {"GAME_NOTE_HIDDEN_MODE", HIDDEN_NONE, HIDDEN_ALL, HIDDEN_NONE, &__gameInfo.hiddenMode},
+    {"GAME_NOTE_PLAY_TIME", PLAY_TIME_WHOLE, PLAY_TIME_180, PLAY_TIME_WHOLE, &__gameInfo.playTime},
 };
-constexpr IntSetting kSortSetting = {"MUSIC_SORT_TYPE", IntSetting::Range, 0, 10, 0, &__musicPlayer.sortType};
+constexpr IntSetting kSortSetting = {"MUSIC_SORT_TYPE", 0, FolderParsingLayer::kLastSortType, 0,
+                                     &__musicPlayer.sortType};
 constexpr IntSetting kSwitchSettings[] = {
-    {"VIBRATION", IntSetting::NonZero, 0, 0, SETTING_ON, &__settingInfo.vibration},
-    {"PUSH", IntSetting::NonZero, 0, 0, SETTING_ON, &__settingInfo.push},
-    {"BACKGROUND", IntSetting::NonZero, 0, 0, SETTING_ON, &__settingInfo.background},
-    {"ACCURACY", IntSetting::Range, 0, 3, 1, &__settingInfo.accuracy},
-    {"DOWNLOAD_LTE", IntSetting::NonZero, 0, 0, LTE_ALLOWED, &__settingInfo.downloadLte},
-    {"GRAPHIC_QUALITY", IntSetting::NonZero, 0, 0, QUALITY_HIGH, &__settingInfo.graphicQuality},
-    {"PLAY_VIEW_SIZE", IntSetting::NonZero, 0, 0, 1, &__settingInfo.playViewSize},
+    {"VIBRATION", SETTING_ON, SETTING_OFF, SETTING_ON, &__settingInfo.vibration},
+    {"PUSH", SETTING_ON, SETTING_OFF, SETTING_ON, &__settingInfo.push},
+    {"BACKGROUND", SETTING_ON, SETTING_OFF, SETTING_ON, &__settingInfo.background},
+    {"ACCURACY", 1, 3, 1, &__settingInfo.accuracy},
+    {"DOWNLOAD_LTE", LTE_REFUSED, LTE_ALLOWED, LTE_ALLOWED, &__settingInfo.downloadLte},
+    {"GRAPHIC_QUALITY", QUALITY_HIGH, QUALITY_LOW, QUALITY_HIGH, &__settingInfo.graphicQuality},
+    {"PLAY_VIEW_SIZE", 1, 3, 1, &__settingInfo.playViewSize},
 };
 
 /// In hundredths; 1 is what the ready screen saves at its lowest.
-constexpr int kLeastDifficulty = 1, kMostDifficulty = 500;
-constexpr float kDefaultDifficulty = 3.5f;
+constexpr int kLeastDifficulty = 1, kMostDifficulty = 500, kDefaultDifficulty = 350;
+
+/// The game stores a number as its decimal digits alone, so anything else in the text is damage.
+int storedInt(const char* key, int low, int high, int fallback) {
+    const std::string text = Common::loadStringData(key);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size() && value >= low && value <= high) return value;
+    if (!text.empty())
+        engine::log("the stored {} \"{}\" is none that the game writes; {} instead", key, text, fallback);
+    return fallback;
+}
 
 template <std::size_t N>
 void readSettings(const IntSetting (&settings)[N]) {
     for (const IntSetting& setting : settings) {
-        const int value = Common::loadIntData(setting.key);
-        const bool accepted =
-            setting.accept == IntSetting::NonZero ? value != 0 : value >= setting.low && value <= setting.high;
-        *setting.field = accepted ? value : setting.fallback;
+        *setting.field = storedInt(setting.key, setting.low, setting.high, setting.fallback);
     }
 }
 
@@ -128,11 +136,10 @@ DataFunc::DataFunc() : docPath_(__docPath) {
     __settingInfo.theme = Common::loadStringData("THEME");
     if (__settingInfo.theme.empty()) __settingInfo.theme = kDefaultTheme;
     readSettings(kPlaySettings);
-    __gameInfo.syncTime = static_cast<float>(Common::loadIntData("GAME_SYNC")) / 10;
-    const int difficulty = Common::loadIntData("GAME_NOTE_DIFFICULTY");
-    __gameInfo.style.difficulty = difficulty >= kLeastDifficulty && difficulty <= kMostDifficulty
-                                      ? static_cast<float>(difficulty) / 100
-                                      : kDefaultDifficulty;
+    __gameInfo.syncTime = static_cast<float>(storedInt("GAME_SYNC", kMinSync, kMaxSync, 0)) / 10;
+    __gameInfo.style.difficulty =
+        static_cast<float>(storedInt("GAME_NOTE_DIFFICULTY", kLeastDifficulty, kMostDifficulty, kDefaultDifficulty)) /
+        100;
 
     __musicPlayer.musicState = MusicState::Chosen;
     fillDifficultyIcons();
@@ -156,7 +163,10 @@ DataFunc::DataFunc() : docPath_(__docPath) {
     readSettings(kSwitchSettings);
     __settingInfo.syncLocalTime = Common::getNow();
     __lang = Common::loadStringData("LANG");
-    if (__lang.empty()) __lang = CommonFunc::getDeviceLang();
+    if (!CommonFunc::isLanguageCode(__lang)) {
+        if (!__lang.empty()) engine::log("no language pack for the stored language \"{}\"", __lang);
+        __lang = CommonFunc::getDeviceLang();
+    }
 
     if (firstRun) setFirstRunValues();
     __musicPlayer.albumImageStatus.clear();
@@ -181,11 +191,17 @@ bool DataFunc::init() {
         pack = pack.empty() ? part : CommonFunc::jsonMerge(pack, part);
     }
     __langPackJson = std::move(pack);
+    // Only a theme that the pack has colours for draws the screens.
+    if (!json::get(json::get(__langPackJson, "color"), __settingInfo.theme).isObject()) {
+        engine::log("no colours for the stored theme \"{}\"; {} instead", __settingInfo.theme, kDefaultTheme);
+        __settingInfo.theme = kDefaultTheme;
+    }
 
     const std::string tempFolder = __docPath + kTempFolder;
     Common::createFolder(tempFolder);
-    // In 64 bits, so that a stored date at the end of its range means no purge rather than one at every start.
-    if (std::int64_t{Common::loadIntData("TEMP_REMOVE_DATE")} + kPurgeInterval < Common::getNow()) {
+    // A date yet to come was never stored by this clock, and would put the purge off for as long.
+    const std::int64_t purged = Common::loadIntData("TEMP_REMOVE_DATE");
+    if (purged + kPurgeInterval < Common::getNow() || purged > Common::getNow()) {
         // Best scores, the download queue and the results that the server has yet to hear cannot be made again.
         RemoteImage::removeFolder(tempFolder, {kBestScoreFile, kDownloadQueueFile, kResultQueueFile});
         Common::saveIntData("TEMP_REMOVE_DATE", Common::getNow());
@@ -222,6 +238,11 @@ void DataFunc::returnCallFuncDeviceInfo(const engine::Dictionary* answer) {
         user.sdcard = answer->getString("sdcard") + kSongsBelowStorage;
     }
     std::string songsFolder = Common::loadStringData("SDCARD_PATH");
+    // The folder is stored with its closing slash, as the names of its sets follow it at once.
+    if (!songsFolder.empty() && songsFolder.back() != '/') {
+        engine::log("the stored songs folder \"{}\" has no closing slash", songsFolder);
+        songsFolder.clear();
+    }
     if (songsFolder.empty()) songsFolder = FolderParsingLayer::getSongsFolderName(FolderType::Songs);
     __settingInfo.songsFolder = songsFolder;
     Common::saveStringData("SDCARD_PATH", songsFolder);

@@ -73,6 +73,8 @@ public:
 
     /// The special rows, then the rows in that order. Sets that the list holds leave the recommend list.
     static Rows sortMusicList(Rows list, int sortType);
+    /// The orders that the sort popup offers run from 0 to this one.
+    static constexpr int kLastSortType = 7;
 
     FolderParsingLayerDelegate* delegate = nullptr;
 

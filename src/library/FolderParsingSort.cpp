@@ -19,6 +19,7 @@ enum SortType : int {
     SORT_CREATOR = 6,
     SORT_CREATOR_DESC = 7,
 };
+static_assert(SORT_CREATOR_DESC == FolderParsingLayer::kLastSortType);
 
 MusicInfo specialRow(MusicInfoStatus status) {
     MusicInfo row = FolderParsingLayer::initMusicInfoStruct();

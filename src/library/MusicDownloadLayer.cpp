@@ -103,7 +103,10 @@ int MusicDownloadLayer::getTodayDownloadCnt() {
     const Json::Value stored = CommonFunc::stringToJson(Common::loadStringData(kCountKey));
     const Json::Value& count = stored.isObject() ? stored["cnt"] : Json::Value::nullSingleton();
     const Json::Value& date = stored.isObject() ? stored["date"] : Json::Value::nullSingleton();
-    const int today = count.isInt() && date.isString() && date.asString() == Common::getToday() ? count.asInt() : 0;
+    // The page counts up from 0; a count below it would let more downloads through than the limit.
+    const bool counted =
+        count.isInt() && count.asInt() >= 0 && date.isString() && date.asString() == Common::getToday();
+    const int today = counted ? count.asInt() : 0;
     publishedToday = today;
     return today;
 }

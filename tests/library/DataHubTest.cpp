@@ -1,12 +1,14 @@
 // The data hub: stored settings, the start-up answers, the music and play clock, and the score caches.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 
 #include "app/AppConfig.h"
 #include "app/Globals.h"
 #include "common/CacheFiles.h"
 #include "common/Common.h"
+#include "common/CommonFunc.h"
 #include "engine/audio/Audio.h"
 #include "engine/files/Store.h"
 #include "library/DataFunc.h"
@@ -55,48 +57,111 @@ protected:
 
 }  // namespace
 
-TEST_F(DataHub, StoredSettingsKeepToTheirRanges) {
+TEST_F(DataHub, StoredNumbersOutsideWhatTheGameWritesGetTheirDefaults) {
+    // What the game's own buttons can store under each key, and what any other stored text gives.
     const struct {
         const char* key;
-        int stored;
+        int low, high;
+        double fallback;
         std::function<double()> field;
-        double expected;
-    } cases[] = {
-        {"GAME_NOTE_SPEED", 0, [] { return __gameInfo.speed; }, 2},
-        {"GAME_NOTE_SPEED", 10, [] { return __gameInfo.speed; }, 2},
-        {"GAME_NOTE_SPEED", -1, [] { return __gameInfo.speed; }, 2},
-        {"GAME_NOTE_SPEED", 9, [] { return __gameInfo.speed; }, 9},
-        {"GAME_NOTE_LINE", 3, [] { return __gameInfo.line; }, 4},
-        {"GAME_NOTE_LINE", 8, [] { return __gameInfo.line; }, 4},
-        {"GAME_NOTE_LINE", 7, [] { return __gameInfo.line; }, 7},
-        {"GAME_NOTE_DIFFICULTY", 0, [] { return __gameInfo.style.difficulty; }, 3.5},
-        {"GAME_NOTE_DIFFICULTY", 1, [] { return __gameInfo.style.difficulty; }, 0.01f},
-        {"GAME_NOTE_DIFFICULTY", 2, [] { return __gameInfo.style.difficulty; }, 0.02f},
-        {"GAME_NOTE_DIFFICULTY", 500, [] { return __gameInfo.style.difficulty; }, 5.0},
-        {"GAME_NOTE_DIFFICULTY", 501, [] { return __gameInfo.style.difficulty; }, 3.5},
-        {"GAME_SYNC", -3, [] { return __gameInfo.syncTime; }, -0.3f},
-        {"GAME_NOTE_HIDDEN_MODE", 3, [] { return __gameInfo.hiddenMode; }, 0},
-        {"GAME_NOTE_PLAY_TIME", 2, [] { return __gameInfo.playTime; }, 2},
-        {"MUSIC_SORT_TYPE", 11, [] { return __musicPlayer.sortType; }, 0},
-        {"MUSIC_SORT_TYPE", 10, [] { return __musicPlayer.sortType; }, 10},
-        {"MUSIC_LIST_TYPE", 0, [] { return __settingInfo.musicListType; }, 0},
-        {"MUSIC_LIST_TYPE", -1, [] { return __settingInfo.musicListType; }, 1},
-        {"ACCURACY", 4, [] { return __settingInfo.accuracy; }, 1},
-        {"ACCURACY", 0, [] { return __settingInfo.accuracy; }, 0},
-        {"DOWNLOAD_LTE", 0, [] { return __settingInfo.downloadLte; }, 2},
-        {"VIBRATION", -5, [] { return __settingInfo.vibration; }, -5},
-        {"PLAY_VIEW_SIZE", 0, [] { return __settingInfo.playViewSize; }, 1},
+        float divisor = 1;  ///< The field holds the stored number divided by this.
+    } keys[] = {
+        {"MUSIC_LIST_TYPE", 0, 2, 1, [] { return __settingInfo.musicListType; }},
+        {"GAME_NOTE_SPEED", 1, 9, 2, [] { return __gameInfo.speed; }},
+        {"GAME_SYNC", -100, 100, 0, [] { return __gameInfo.syncTime; }, 10},
+        {"GAME_NOTE_LINE", 4, 7, 4, [] { return __gameInfo.line; }},
+        {"GAME_NOTE_HIDDEN_MODE", 0, 2, 0, [] { return __gameInfo.hiddenMode; }},
+        {"GAME_NOTE_PLAY_TIME", 0, 2, 0, [] { return __gameInfo.playTime; }},
+        {"GAME_NOTE_DIFFICULTY", 1, 500, 3.5, [] { return __gameInfo.style.difficulty; }, 100},
+        {"MUSIC_SORT_TYPE", 0, 7, 0, [] { return __musicPlayer.sortType; }},
+        {"VIBRATION", 1, 2, 1, [] { return __settingInfo.vibration; }},
+        {"PUSH", 1, 2, 1, [] { return __settingInfo.push; }},
+        {"BACKGROUND", 1, 2, 1, [] { return __settingInfo.background; }},
+        {"ACCURACY", 1, 3, 1, [] { return __settingInfo.accuracy; }},
+        {"DOWNLOAD_LTE", 1, 2, 2, [] { return __settingInfo.downloadLte; }},
+        {"GRAPHIC_QUALITY", 1, 2, 1, [] { return __settingInfo.graphicQuality; }},
+        {"PLAY_VIEW_SIZE", 1, 3, 1, [] { return __settingInfo.playViewSize; }},
     };
     engine::store::setInt("INSTALL_FIRST_RUN", 1);
-    for (const auto& c : cases) {
-        engine::store::setInt(c.key, c.stored);
+    const auto start = [&] {
         makeHub()->removeFromParent();
-        EXPECT_EQ(c.field(), c.expected) << c.key << " " << c.stored;
+        driver.step();
+    };
+    const auto asStored = [](const auto& key, int value) { return double{static_cast<float>(value) / key.divisor}; };
+
+    // Every key at once holds the same damage, which none of them may keep.
+    const std::string damaged[] = {"2147483647", "-2147483648", "-1", "-101", "101", "501", "10",         "8",
+                                   "",           "garbage",     "3x", " 2",   "+2",  "2.5", "99999999999"};
+    for (const std::string& text : damaged) {
+        for (const auto& key : keys) engine::store::setString(key.key, text);
+        start();
+        for (const auto& key : keys) {
+            int value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            const bool inRange = !text.empty() && error == std::errc() && end == text.data() + text.size() &&
+                                 value >= key.low && value <= key.high;
+            const double expected = inRange ? asStored(key, value) : key.fallback;
+            EXPECT_FLOAT_EQ(key.field(), expected) << key.key << " \"" << text << "\"";
+        }
+    }
+
+    // Just past each end, and the values inside, which are kept exactly: all of a short range, the ends and the middle
+    // of a long one.
+    for (const auto& key : keys) {
+        for (const int past : {key.low - 1, key.high + 1}) {
+            engine::store::setInt(key.key, past);
+            start();
+            EXPECT_FLOAT_EQ(key.field(), key.fallback) << key.key << " " << past;
+        }
+        std::vector<int> inside;
+        for (int value = key.low; value <= key.high; ++value) {
+            const bool nearAnEnd = value - key.low < 3 || key.high - value < 3;
+            if (key.high - key.low < 10 || nearAnEnd || std::abs(value) < 3 || value == 350) inside.push_back(value);
+        }
+        for (const int value : inside) {
+            engine::store::setInt(key.key, value);
+            start();
+            EXPECT_EQ(key.field(), asStored(key, value)) << key.key << " " << value;
+        }
     }
     EXPECT_FALSE(__settingInfo.isFirstRun);
-    EXPECT_EQ(__settingInfo.theme, "pink");
     EXPECT_EQ(__arrIcon.at(0).at(0), "easy.png");
     EXPECT_EQ(__arrIcon.at(3).at(4), "expert-m.png");
+}
+
+TEST_F(DataHub, StoredTextsOutsideWhatTheGameWritesGetTheirDefaults) {
+    engine::store::setInt("INSTALL_FIRST_RUN", 1);
+    const std::string deviceLang = CommonFunc::getDeviceLang();
+    const struct {
+        const char* key;
+        std::string stored;
+        std::function<std::string()> field;
+        std::string expected;
+    } cases[] = {
+        {"THEME", "", [] { return __settingInfo.theme; }, "pink"},
+        {"THEME", "pink", [] { return __settingInfo.theme; }, "pink"},
+        {"THEME", "blue", [] { return __settingInfo.theme; }, "pink"},
+        {"THEME", "pink::b", [] { return __settingInfo.theme; }, "pink"},
+        {"LANG", "", [] { return __lang; }, deviceLang},
+        {"LANG", "kor", [] { return __lang; }, "kor"},
+        {"LANG", "idn", [] { return __lang; }, "idn"},
+        {"LANG", "../../settings", [] { return __lang; }, deviceLang},
+        {"LANG", "KOR", [] { return __lang; }, deviceLang},
+        {"SDCARD_PATH", "/music/mine/", [] { return __settingInfo.songsFolder; }, "/music/mine/"},
+        {"SDCARD_PATH", "/music/mine", [] { return __settingInfo.songsFolder; }, "/storage/Tamvelo/songs/"},
+        {"SDCARD_PATH", "", [] { return __settingInfo.songsFolder; }, "/storage/Tamvelo/songs/"},
+    };
+    const engine::Dictionary device = {{"callname", "getDeviceInfo"}, {"sdcard", "/storage"}};
+    for (const auto& c : cases) {
+        engine::store::setString(c.key, c.stored);
+        DataFunc* hub = makeHub();
+        hub->returnCallFuncDeviceInfo(&device);
+        EXPECT_EQ(c.field(), c.expected) << c.key << " \"" << c.stored << "\"";
+        hub->removeFromParent();
+        driver.step();
+    }
+    // The colours of the screens come from the theme that is kept.
+    EXPECT_EQ(Common::jColor(__settingInfo.theme, "b", 255), (engine::Color{8, 4, 22, 255}));
 }
 
 TEST_F(DataHub, TheFirstRunStoresItsChoicesAndEmptiesTheTemporaryFolder) {
@@ -123,12 +188,13 @@ TEST_F(DataHub, TheFirstRunStoresItsChoicesAndEmptiesTheTemporaryFolder) {
     EXPECT_FALSE(std::filesystem::exists(folders.documents() + "tmp/1234.jpg"));
 }
 
-TEST_F(DataHub, TheTemporaryFolderIsEmptiedOnlyAWeekAfterTheStoredDate) {
+TEST_F(DataHub, TheTemporaryFolderIsEmptiedAWeekAfterTheStoredDateOrWhenTheDateIsYetToCome) {
     const int now = Common::getNow();
     const struct {
         int stored;
         bool emptied;
-    } cases[] = {{INT32_MAX, false}, {now - 604800 + 3600, false}, {now - 604800 - 3600, true}, {INT32_MIN, true}};
+    } cases[] = {{now - 604800 + 3600, false}, {now, false},     {now - 604800 - 3600, true}, {INT32_MIN, true},
+                 {now + 3600, true},           {INT32_MAX, true}};
     for (const auto& [stored, emptied] : cases) {
         support::writeFile(folders.documents() + "tmp/1234.jpg", "old");
         __settingInfo.isTempRemoved = false;

@@ -308,12 +308,13 @@ TEST_F(Download, ThePageCountsTheDaysDownloads) {
     EXPECT_EQ(seen, "2");
 }
 
-TEST_F(Download, TheDaysCountGoesOnFromAnyStoredCountUpToItsLimit) {
+TEST_F(Download, TheDaysCountGoesOnFromTheStoredCountUpToItsLimit) {
     MusicDownloadLayer* page = MusicDownloadLayer::create();
     driver.show(page);
+    // A count below 0 is none that the page ever stored, and counts as none.
     const struct {
         int stored, after;
-    } cases[] = {{0, 1}, {5, 6}, {-3, -2}, {INT32_MAX - 1, INT32_MAX}, {INT32_MAX, INT32_MAX}};
+    } cases[] = {{0, 1}, {5, 6}, {-3, 1}, {INT32_MIN, 1}, {INT32_MAX - 1, INT32_MAX}, {INT32_MAX, INT32_MAX}};
     for (auto [stored, after] : cases) {
         Json::Value count;
         count["date"] = Common::getToday();
