@@ -27,6 +27,25 @@ bool hasMembers(const Json::Value& value) {
     return value.isObject() && !value.empty();
 }
 
+/// A beatmap's ranking holds one row for each player, by the user id that the ready screen tells players apart by:
+/// a newer row of that player takes the place of the ones it has.
+void putRankingRow(Json::Value& list, const Json::Value& row) {
+    if (!list.isArray()) list = Json::Value(Json::arrayValue);
+    const std::string player = json::getString(row, "user_id");
+    Json::Value kept(Json::arrayValue);
+    bool placed = false;
+    for (Json::Value& held : list) {
+        if (!held.isObject() || json::getString(held, "user_id") != player) {
+            kept.append(std::move(held));
+        } else if (!placed) {
+            kept.append(row);
+            placed = true;
+        }
+    }
+    if (!placed) kept.append(row);
+    list = std::move(kept);
+}
+
 }  // namespace
 
 struct DataFunc::AlbumImageJob {
@@ -94,9 +113,7 @@ void DataFunc::responseUserMusicScoreAll(const ServerResult& result) {
         const std::string setID = json::getString(row, "setID");
         const std::string beatmapID = json::getString(row, "beatmapID");
         if (!setID.empty() && !beatmapID.empty()) {
-            Json::Value& list = json::edit(entryOf(user.musicRank, setID, beatmapID), "list");
-            if (!list.isArray()) list = Json::Value(Json::arrayValue);
-            list.append(row);
+            putRankingRow(json::edit(entryOf(user.musicRank, setID, beatmapID), "list"), row);
         }
         entryOf(scores, setID, beatmapID) = row;
     }

@@ -405,6 +405,38 @@ TEST_F(DataHub, BestScoresOfEverySetArriveTogether) {
     EXPECT_TRUE(std::filesystem::exists(jsonCachePath(kBestScoreFile)));
 }
 
+TEST_F(DataHub, EverySyncLeavesEachPlayerOnceInEachRankingWithTheNewestRow) {
+    support::ScriptedServer server;
+    __settingInfo.serverStatus.api_url_real = server.url();
+    DataFunc* hub = makeHub();
+    UserInfo& me = *__userInfo;
+    me.user_idx = 42;
+    me.user_id = "m";
+    // A ranking that came earlier, with an older best of this player's, a row of someone else's and one that is no row.
+    Json::Value& rankings = me.musicRank;
+    rankings["1"]["10"]["list"] = CommonFunc::stringToJson(
+        R"([{"user_id":"m","user_idx":42,"score":3},{"user_id":"o","user_idx":9,"score":4},5])");
+    server.on("/report.html", {.body = R"({"responseCode":"SUCCESS","data":[{"id":"requestMusicScore","list":[)"
+                                       R"({"setID":"1","beatmapID":"10","user_id":"m","user_idx":42,"score":5},)"
+                                       R"({"setID":"2","beatmapID":"20","user_id":"m","user_idx":42,"score":7},)"
+                                       R"({"setID":"2","beatmapID":"20","score":1}]}]})"});
+    // The ready screen shows each user id once, by its last row: that row, and the rest as they were.
+    const Json::Value once = CommonFunc::stringToJson(
+        R"([{"user_id":"m","user_idx":42,"score":5,"setID":"1","beatmapID":"10"},{"user_id":"o","user_idx":9,"score":4},5])");
+    const Json::Value other = CommonFunc::stringToJson(
+        R"([{"user_id":"m","user_idx":42,"score":7,"setID":"2","beatmapID":"20"},{"score":1,"setID":"2","beatmapID":"20"}])");
+    for (int press = 1; press <= 50; ++press) {
+        me.userMusicScore = Json::Value();
+        hub->requestUserMusicScoreAll();
+        ASSERT_TRUE(driver.waitUntil([&] { return me.userMusicScore.isMember("42"); }));
+        if (press == 1 || press == 50) {
+            EXPECT_EQ(CommonFunc::jsonToString(rankings["1"]["10"]["list"]), CommonFunc::jsonToString(once)) << press;
+            EXPECT_EQ(CommonFunc::jsonToString(rankings["2"]["20"]["list"]), CommonFunc::jsonToString(other)) << press;
+        }
+    }
+    EXPECT_EQ(me.userMusicScore["42"]["1"]["10"]["score"], 5);
+}
+
 TEST_F(DataHub, UnreadablePicturesGiveTheirPlaceToTheNextThumbnail) {
     DataFunc* hub = makeHub();
     hub->returnCallFuncAdmob(nullptr);  // Starts the tick that makes thumbnails.
