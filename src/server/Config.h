@@ -31,7 +31,7 @@ struct Config {
     /// Members that replace those of server.json.
     Json::Value overrides;
 
-    /// Seconds since the epoch. Called on the server's threads.
+    /// Seconds since the epoch. Called on the server's threads; it also times the deadline of each request's bytes.
     std::function<std::int64_t()> clock = [] { return std::time(nullptr); };
     /// Hears of trouble with the database, such as a full disk. Called on the server's threads.
     std::function<void(const std::string&)> warn = [](const std::string&) {};

@@ -1,6 +1,7 @@
 // The game server, inside the program and on loopback. docs/protocol.md says what it speaks.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,9 @@ namespace server {
 
 class LocalServer {
 public:
+    /// Each connection is served on a thread of its own. Past this many open at once the oldest is dropped.
+    static constexpr std::size_t kMaxConnections = 128;
+
     /// Answers requests from the moment this returns. Throws std::runtime_error, with a message for the player, when
     /// server.json, the database or the port cannot be used.
     explicit LocalServer(const Config& config);

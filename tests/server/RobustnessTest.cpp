@@ -1,6 +1,7 @@
 #include "Fixture.h"
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -17,6 +18,36 @@ namespace {
 using testing::HasSubstr;
 using testing::ThrowsMessage;
 using Robustness = ServerTest;
+
+/// A connection of any program on the machine, which says what it likes and then holds the line.
+class Caller {
+public:
+    explicit Caller(int port) : socket_(socket(AF_INET, SOCK_STREAM, 0)) {
+        const sockaddr_in address{AF_INET, htons(port), {htonl(INADDR_LOOPBACK)}};
+        EXPECT_EQ(connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    }
+    ~Caller() { close(socket_); }
+    Caller(const Caller&) = delete;
+    Caller& operator=(const Caller&) = delete;
+
+    bool say(std::string_view bytes) { return ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) > 0; }
+
+    /// Whether the server has closed its end, waiting that long for it at most. What it answers is read and dropped.
+    bool dropped(std::chrono::milliseconds patience = {}) {
+        const auto until = std::chrono::steady_clock::now() + patience;
+        for (;;) {
+            pollfd readable{socket_, POLLIN, 0};
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (poll(&readable, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0))) <= 0) return false;
+            char bytes[4096];
+            if (recv(socket_, bytes, sizeof bytes, 0) <= 0) return true;
+        }
+    }
+
+private:
+    int socket_;
+};
 
 TEST(Cipher, AgreesWithAKnownAnswer) {
     const Secret secret{"0123456789012345", "abcdefghijklmnop"};
@@ -148,6 +179,48 @@ TEST_F(Robustness, StoppingDropsAConnectionInMidRequest) {
     });
     EXPECT_FALSE(appInfo().isNull());
     server.reset();
+}
+
+TEST_F(Robustness, SlowConnectionsHoldUpNoRequestOfTheGame) {
+    start();
+    std::vector<std::unique_ptr<Caller>> slow;
+    for (int i = 0; i < 16; ++i) {
+        slow.push_back(std::make_unique<Caller>(server->port()));
+        if (i % 2 == 0) slow.back()->say("GET /tamvelo/songs.json HTTP/1.1\r\nHo");
+    }
+    // Behind them the game's request would wait until some went silent for long enough to be dropped.
+    EXPECT_EQ(httpGet(fmt::format("http://127.0.0.1:{}{}", server->port(), kSongListPage)).status, 200);
+    for (const auto& caller : slow)
+        EXPECT_FALSE(caller->dropped()) << "the answer came only after a slow connection ended";
+}
+
+TEST_F(Robustness, ACrowdOfConnectionsLosesItsOldestToTheGame) {
+    start();
+    std::vector<std::unique_ptr<Caller>> crowd;
+    for (std::size_t i = 0; i < LocalServer::kMaxConnections; ++i)
+        crowd.push_back(std::make_unique<Caller>(server->port()));
+    EXPECT_FALSE(appInfo().isNull());
+    EXPECT_TRUE(crowd.front()->dropped(std::chrono::minutes(1)));
+    EXPECT_FALSE(crowd.back()->dropped());
+}
+
+TEST_F(Robustness, ARequestThatTricklesInIsDroppedAtItsDeadline) {
+    start();
+    const char* beginnings[] = {"GET /tamvelo/songs.json HTTP/1.1\r\n",
+                                "POST /tamvelo/api/user.html HTTP/1.1\r\nContent-Length: 100000\r\n\r\n"};
+    for (const std::string_view first : beginnings) {
+        Caller caller(server->port());
+        caller.say(first);
+        // A byte every moment keeps it from falling silent, while the server's clock runs on a second a step.
+        bool dropped = false;
+        for (int step = 0; step < 600 && !dropped; ++step) {
+            now += 1;
+            dropped = !caller.say(first.ends_with("\r\n\r\n") ? "j" : "X-Slow: 1\r\n") ||
+                      caller.dropped(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(dropped) << first;
+    }
+    EXPECT_FALSE(appInfo().isNull());
 }
 
 TEST_F(Robustness, AKillLosesNoAnsweredResult) {
