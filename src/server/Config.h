@@ -33,7 +33,8 @@ struct Config {
 
     /// Seconds since the epoch. Called on the server's threads; it also times the deadline of each request's bytes.
     std::function<std::int64_t()> clock = [] { return std::time(nullptr); };
-    /// Hears of trouble with the database, such as a full disk. Called on the server's threads.
+    /// Hears of trouble with the database, such as a full disk, and of requests that failed for a fault of the server.
+    /// Called on the server's threads.
     std::function<void(const std::string&)> warn = [](const std::string&) {};
 };
 

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <climits>
+
 namespace server {
 namespace {
 
@@ -43,8 +46,10 @@ void Query::take(std::int64_t& value) {
     value = sqlite3_column_int64(statement_.get(), column_++);
 }
 
+// A figure past the 32 bits stops at their edge, where the bare column would wrap it to any value.
 void Query::take(int& value) {
-    value = sqlite3_column_int(statement_.get(), column_++);
+    value =
+        static_cast<int>(std::clamp<std::int64_t>(sqlite3_column_int64(statement_.get(), column_++), INT_MIN, INT_MAX));
 }
 
 void Query::take(bool& value) {

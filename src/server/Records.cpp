@@ -39,6 +39,7 @@ constexpr const char* kUpgrades[] = {
     "CREATE TABLE results (user INTEGER REFERENCES users, result_id TEXT, PRIMARY KEY (user, result_id));",
 };
 constexpr int kSchemaVersion = 1 + static_cast<int>(std::size(kUpgrades));
+constexpr int kLastPort = 65535;
 
 // Each list of columns is in the order of the function under it, which hands those members to a read or a write.
 const std::string kUserColumns =
@@ -64,12 +65,16 @@ const std::string kSelectUser = "SELECT user, " + kUserColumns;
 User readUser(Query& row) {
     User user;
     withUserColumns(user, [&](auto&... members) { row.read(user.index, members...); });
+    keepInRange(user);
     return user;
 }
 
 Score readScore(Query& row) {
     Score score;
     withScoreColumns(score, [&](auto&... members) { row.read(members...); });
+    for (int* figure : {&score.points, &score.speed, &score.lines, &score.difficulty, &score.seconds}) {
+        *figure = std::max(*figure, 0);
+    }
     return score;
 }
 
@@ -113,7 +118,8 @@ Records::Records(const fs::path& path, const std::function<void(const std::strin
     : database_(open(path, warn)) {}
 
 int Records::lastPort() {
-    return database_.value<int>("SELECT value FROM settings WHERE name = 'port'");
+    const int port = database_.value<int>("SELECT value FROM settings WHERE name = 'port'");
+    return port > 0 && port <= kLastPort ? port : 0;
 }
 
 void Records::saveLastPort(int port) {
@@ -172,7 +178,10 @@ void Records::saveBestScore(const User& user, const Score& score) {
 }
 
 int Records::totalScore(const User& user) {
-    return cappedSum(0, database_.value<std::int64_t>("SELECT sum(points) FROM scores WHERE user = ?", user.index));
+    // Each score as it is read, and in floating point, which cannot overflow as an integer sum can.
+    return cappedSum(0, database_.value<std::int64_t>(
+                            "SELECT min(total(min(max(points, 0), 2147483647)), 2147483647) FROM scores WHERE user = ?",
+                            user.index));
 }
 
 void Records::countGrade(const User& user, const std::string& grade) {
@@ -185,7 +194,8 @@ bool Records::noteResult(const User& user, const std::string& resultId) {
 }
 
 int Records::gradeCount(const User& user, const std::string& grade) {
-    return database_.value<int>("SELECT plays FROM grades WHERE user = ? AND grade = ?", user.index, grade);
+    return std::max(0,
+                    database_.value<int>("SELECT plays FROM grades WHERE user = ? AND grade = ?", user.index, grade));
 }
 
 std::vector<User> Records::topUsers(int limit) {

@@ -10,6 +10,7 @@ namespace server {
 namespace {
 
 constexpr int kMinSecondsForExperience = 120;
+constexpr int kLastDate = 99991231;
 
 }  // namespace
 
@@ -34,6 +35,15 @@ int dateOf(std::int64_t time) {
 
 Progress startingProgress(const Tuning& tuning, std::int64_t now) {
     return {.hearts = tuning.startingHearts, .refillStart = now, .dia = tuning.startingDia};
+}
+
+void keepInRange(Progress& progress) {
+    for (int* count : {&progress.hearts, &progress.dia, &progress.experience}) *count = std::max(*count, 0);
+    for (int& level : progress.unlocked) level = std::max(level, 0);
+    // A start before the epoch would overflow the count of hearts that are due.
+    progress.refillStart = std::max<std::int64_t>(progress.refillStart, 0);
+    progress.attendanceDay = std::clamp(progress.attendanceDay, 0, static_cast<int>(kMaxAttendanceDays));
+    progress.attendanceDate = std::clamp(progress.attendanceDate, 0, kLastDate);
 }
 
 void grant(Progress& progress, Reward reward) {

@@ -16,6 +16,9 @@ inline constexpr int kFullHearts = 5;
 
 inline constexpr const char* kFailedGrade = "F";
 
+// The game's calendar has no more cells than this.
+inline constexpr std::size_t kMaxAttendanceDays = 14;
+
 struct PassingGrade {
     const char* name;
     const char* countKey;
@@ -77,6 +80,8 @@ int cappedSum(std::int64_t a, std::int64_t b);
 int dateOf(std::int64_t time);
 
 Progress startingProgress(const Tuning& tuning, std::int64_t now);
+/// Brings each figure that a damaged database may hold into the range that the rules keep it in.
+void keepInRange(Progress& progress);
 void grant(Progress& progress, Reward reward);
 void refillHearts(Progress& progress, std::int64_t now, int refillSeconds);
 /// False when there is none.

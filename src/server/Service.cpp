@@ -1,5 +1,7 @@
 #include "server/Service.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -130,6 +132,10 @@ Json::Value Service::answer(std::string_view page, const Json::Value& request) {
     } catch (const DatabaseError& error) {
         config_.warn(error.what());
         return failure("storage error");
+    } catch (const std::exception& error) {
+        // A fault of the server's own costs this one request, which has undone all that it did.
+        config_.warn(fmt::format("the local server failed to answer a request to {}: {}", page, error.what()));
+        return failure("server error");
     }
 }
 

@@ -13,9 +13,6 @@ namespace fs = std::filesystem;
 namespace server {
 namespace {
 
-// The game's calendar has no more cells than this.
-constexpr std::size_t kMaxAttendanceDays = 14;
-
 Json::Value readJson(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;

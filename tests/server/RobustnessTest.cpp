@@ -15,6 +15,7 @@
 namespace server::test {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::ThrowsMessage;
 using Robustness = ServerTest;
@@ -302,6 +303,47 @@ TEST_F(Robustness, ADamagedDatabaseIsSetAside) {
         EXPECT_TRUE(folder.read(keptAs) == bytes);
         EXPECT_THAT(warning, HasSubstr(keptAs));
     }
+}
+
+TEST_F(Robustness, ADamagedFigureIsBroughtIntoRangeAndLoggingInWorks) {
+    config.overrides["attendance"] = json(R"([{"hearts": 3}, {"dia": 5}])");
+    const struct {
+        const char* damage;
+        const char* shows;
+    } cases[] = {
+        {"UPDATE users SET hearts = 2, refill_start = -9223372036854775808 WHERE user = {}", R"({"heart": 5})"},
+        {"UPDATE users SET attendance_day = -5 WHERE user = {}", R"({"attendance_day": 1})"},
+        {"UPDATE users SET attendance_day = 9999 WHERE user = {}", R"({"attendance_day": 1})"},
+        {"UPDATE users SET dia = 99999999999, experience = -100 WHERE user = {}",
+         R"({"dia": 2147483647, "rankExp": 0})"},
+        {"UPDATE scores SET points = 9223372036854775807 WHERE user = {}", R"({"totalScore": 2147483647})"},
+        {"UPDATE grades SET plays = -3 WHERE user = {}", R"({"grade_d": 0})"},
+    };
+    for (int number = 0; const auto& [damage, shows] : cases) {
+        Player player{.loginId = fmt::format("device-{}", ++number)};
+        logIn(player);
+        for (const char* beatmap : {"11", "12"}) report(player, "reportGameResult", result("D", 1, beatmap));
+        server.reset();
+        Database(config.database).script(fmt::format(fmt::runtime(damage), player.userIndex).c_str());
+
+        now += kDay;
+        EXPECT_THAT(userInfo(player), Has(shows)) << damage;
+        EXPECT_FALSE(report(player, "reportGameStart").isNull()) << damage;
+    }
+}
+
+TEST_F(Robustness, AFaultOfTheServersOwnFailsOnlyItsRequest) {
+    std::vector<std::string> warnings;
+    config.warn = [&](const std::string& message) { warnings.push_back(message); };
+    bool broken = true;
+    config.clock = [&] { return broken ? throw std::runtime_error("the clock stopped") : now.load(); };
+    Service service(config);
+
+    const Json::Value request = guest.request("requestUserInfo");
+    EXPECT_EQ(toText(service.answer(kUserPage, request)), R"({"reason":"server error","responseCode":"FAILURE"})");
+    EXPECT_THAT(warnings, ElementsAre(HasSubstr("the clock stopped")));
+    broken = false;
+    EXPECT_EQ(service.answer(kUserPage, request)["responseCode"], "SUCCESS");
 }
 
 TEST_F(Robustness, ADatabaseOfTheFirstVersionKeepsItsUsersAndLearnsResultIds) {
