@@ -15,7 +15,11 @@ constexpr int kBusyMilliseconds = 2000;
 int check(sqlite3* connection, int code) {
     if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return code;
     const std::string message = fmt::format("the local server's database: {}", sqlite3_errmsg(connection));
-    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) throw DamagedDatabase(message);
+    // No version of SQLite writes a schema format that it calls unsupported, so that is damage too.
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB ||
+        (code == SQLITE_ERROR && std::string_view(sqlite3_errmsg(connection)) == "unsupported file format")) {
+        throw DamagedDatabase(message);
+    }
     throw DatabaseError(message);
 }
 

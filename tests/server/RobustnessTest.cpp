@@ -292,9 +292,13 @@ TEST_F(Robustness, ADamagedDatabaseIsSetAside) {
     server.reset();
     const std::string sound = support::readFile(config.database);
 
+    // The last says that its schema is of a format that SQLite has never written.
+    std::string unknownFormat = sound;
+    unknownFormat[47] = 9;
     const std::pair<std::string, const char*> damages[] = {
         {std::string(5000, '?'), "data/server.db.damaged"},
-        {sound.substr(0, sound.size() / 2), "data/server.db.damaged2"}};
+        {sound.substr(0, sound.size() / 2), "data/server.db.damaged2"},
+        {unknownFormat, "data/server.db.damaged3"}};
     for (const auto& [bytes, keptAs] : damages) {
         support::writeFile(config.database, bytes);
         Player newcomer;
