@@ -146,8 +146,17 @@ FUZZ_TARGET(server) {
                                 .assets = support::assetDir() / "server",
                                 .secret = {"fuzz-key-0123456", "fuzz-iv-65432100"},
                                 .clock = [&now] { return now; }};
-    server::Service service(config);
-    service.setPort(43210);
+    std::optional<server::Service> service;
+    try {
+        service.emplace(config);
+    } catch (const server::DatabaseError& error) {
+        // The one database that the server may refuse is a later version's, which it must not spoil. Anything else
+        // is set aside as damaged and begun anew.
+        if (std::string_view(error.what()).find("newer version") != std::string_view::npos) return;
+        std::fprintf(stderr, "the server refused its database: %s\n", error.what());
+        std::abort();
+    }
+    service->setPort(43210);
     Login login;
 
     while (!bytes.empty()) {
@@ -162,12 +171,12 @@ FUZZ_TARGET(server) {
         now += 300;
 
         if (request.method == "GET") {
-            service.get(request.path);
+            service->get(request.path);
         } else if (request.method == "POST") {
-            answered(config.secret, service.post(request.path, request.body), login);
+            answered(config.secret, service->post(request.path, request.body), login);
             if (!request.body.starts_with("jsonbody=")) {
                 const std::string plain = login.fill(request.body);
-                answered(config.secret, service.post(request.path, sealed(config.secret, plain)), login);
+                answered(config.secret, service->post(request.path, sealed(config.secret, plain)), login);
             }
         }
     }
