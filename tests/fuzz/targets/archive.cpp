@@ -1,12 +1,13 @@
 // A beatmap set's archive, damaged in any way: the archive functions' listing, texts, pictures and song copy, then the
-// library's scan of a songs folder that holds it, the schedule and notes of each beatmap that the scan finds, and the
-// set's way through the list cache.
+// library's scan of a songs folder that holds it, the schedule and notes of each beatmap that the scan finds, the
+// set's way through the list cache, and its song through the decoders as the player reads it.
 //
 // An input that does not begin as a zip archive lists entries instead, each after a line "==> name", so that sets of
 // any shape come about: those entries make the archive, and the ones with a safe name make a set folder as well.
 #include "Library.h"
 #include "Target.h"
 #include "common/CommonFunc.h"
+#include "engine/audio/Decoder.h"
 #include "engine/scene/Sprite.h"
 #include "library/SetFiles.h"
 #include "support/base/Zip.h"
@@ -37,6 +38,19 @@ bool isSafe(const std::string& name) {
         if (part == ".." || part == ".") return false;
     }
     return true;
+}
+
+/// Reads the song's start, then seeks near its end and reads on until it ends, as the player does.
+void playSong(std::string bytes) {
+    constexpr std::size_t kMostReads = 64;
+    const std::unique_ptr<engine::audio::Decoder> decoder = engine::audio::Decoder::open(std::move(bytes));
+    if (!decoder) return;
+    std::vector<float> samples(1024 * engine::audio::kChannels);
+    for (std::size_t i = 0; i < kMostReads && decoder->read(samples) > 0; ++i) {
+    }
+    decoder->seek(std::max<std::int64_t>(0, decoder->frameCount() - 4096));
+    for (std::size_t i = 0; i < kMostReads && decoder->read(samples) > 0; ++i) {
+    }
 }
 
 void makeSets(const fuzz::SongsFolder& folder, std::string_view bytes) {
@@ -78,7 +92,7 @@ FUZZ_TARGET(archive) {
     for (const MusicInfo& set : sets) {
         SetFiles files(set.fileInfo);
         files.readPicture(set.background);
-        files.read(files.songOf(set), EntryKind::Song);
+        playSong(files.read(files.songOf(set), EntryKind::Song));
         fuzz::planEveryBeatmap(set, bytes.size());
     }
 }
