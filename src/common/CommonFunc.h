@@ -70,6 +70,8 @@ public:
     /// Nothing for an entry that is missing, damaged or larger than its kind's bound.
     static std::optional<std::string> readZipEntry(engine::ZipArchive& archive, const std::string& entryName,
                                                    EntryKind kind);
+    /// A file of a set folder, under the same bound.
+    static std::optional<std::string> readSetFile(const std::string& path, EntryKind kind);
     /// "" for an entry that is missing or unreadable.
     static std::string getZipDataTxt(const std::string& zipPath, const std::string& entryName, EntryKind kind);
     static engine::Sprite* getZipDataSprite(const std::string& zipPath, const std::string& entryName);

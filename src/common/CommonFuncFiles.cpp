@@ -50,6 +50,14 @@ const EntryBound& boundOf(EntryKind kind) {
     return kEntryBounds[static_cast<std::size_t>(kind)];
 }
 
+/// Whether an entry of so many bytes may be read; one beyond its bound is logged.
+bool withinBound(const EntryBound& bound, std::uint64_t size, const std::string& name, const std::string& set) {
+    if (size <= bound.bytes) return true;
+    engine::log("refused the {} {} of {} as damaged: it would take {} bytes, and a {} may take {}", bound.kind, name,
+                set, size, bound.kind, bound.bytes);
+    return false;
+}
+
 }  // namespace
 
 std::size_t CommonFunc::entryBound(EntryKind kind) {
@@ -59,12 +67,21 @@ std::size_t CommonFunc::entryBound(EntryKind kind) {
 std::optional<std::string> CommonFunc::readZipEntry(engine::ZipArchive& archive, const std::string& entryName,
                                                     EntryKind kind) {
     const EntryBound& bound = boundOf(kind);
-    if (const std::optional<std::uint64_t> size = archive.size(entryName); size && *size > bound.bytes) {
-        engine::log("refused the {} {} of {} as damaged: it would inflate to {} bytes, and a {} may take {}",
-                    bound.kind, entryName, archive.path(), *size, bound.kind, bound.bytes);
-        return std::nullopt;
-    }
+    const std::optional<std::uint64_t> size = archive.size(entryName);
+    if (size && !withinBound(bound, *size, entryName, archive.path())) return std::nullopt;
     return archive.read(entryName, bound.bytes);
+}
+
+std::optional<std::string> CommonFunc::readSetFile(const std::string& path, EntryKind kind) {
+    const EntryBound& bound = boundOf(kind);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        const std::size_t slash = path.find_last_of('/');
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        const std::string set = slash == std::string::npos ? "" : path.substr(0, slash);
+        if (!withinBound(bound, static_cast<std::uint64_t>(status.st_size), name, set)) return std::nullopt;
+    }
+    return engine::files::read(path, bound.bytes);
 }
 
 std::vector<std::string> CommonFunc::getZipDataList(const std::string& folder, const std::string& fileName) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/CommonFunc.h"
-#include "engine/files/Files.h"
 
 namespace {
 
@@ -52,7 +51,7 @@ const std::vector<std::string>& SetFiles::entries() const {
 std::string SetFiles::read(const std::string& entry, EntryKind kind) {
     if (archive_) return CommonFunc::readZipEntry(*archive_, entry, kind).value_or("");
     if (!isPlainName(entry)) return "";
-    return engine::files::read(path_ + "/" + entry, CommonFunc::entryBound(kind)).value_or("");
+    return CommonFunc::readSetFile(path_ + "/" + entry, kind).value_or("");
 }
 
 std::optional<engine::Image> SetFiles::readPicture(const std::string& entry) {

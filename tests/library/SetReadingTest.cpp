@@ -150,28 +150,44 @@ TEST(SetReading, AnEntryReadsUpToTheBoundOfItsKindAndBeyondItAsADamagedFile) {
         {EntryKind::Song, "within.mp3", "beyond.mp3", "refused the song beyond.mp3"},
     };
     for (const auto& [kind, within, beyond, logged] : kinds) {
-        const support::Library library;
-        const std::size_t bound = CommonFunc::entryBound(kind);
-        const std::string picture = support::pictureBytes();
-        const FileInfoStruct file = archiveFile(library.archive("set.osz", {{"map.osu", Osu{}.text()},
-                                                                            {within, "", bound},
-                                                                            {beyond, "", bound + 1},
-                                                                            {"song.mp3", "the song"},
-                                                                            {"bg.jpg", picture}}));
-        SetFiles files(file);
-        EXPECT_EQ(files.read(within, kind).size(), bound) << within;
-        logLines.clear();
-        EXPECT_TRUE(files.read(beyond, kind).empty()) << beyond;
-        EXPECT_THAT(logLines, testing::ElementsAre(testing::HasSubstr(logged)));
+        for (const bool isFolder : {false, true}) {
+            const support::Library library;
+            const std::size_t bound = CommonFunc::entryBound(kind);
+            const std::vector<ZipEntry> rest = {
+                {"map.osu", Osu{}.text()}, {"song.mp3", "the song"}, {"bg.jpg", support::pictureBytes()}};
+            FileInfoStruct file;
+            if (isFolder) {
+                // Files with holes, which take no room on the disk.
+                const std::string path = library.folder("Set", rest);
+                for (const auto& [name, size] : {std::pair{within, bound}, std::pair{beyond, bound + 1}}) {
+                    support::writeFile(path + "/" + name, "");
+                    std::filesystem::resize_file(path + "/" + name, size);
+                }
+                file = {.zipFilePath = library.songs(),
+                        .zipFileName = "Set",
+                        .fullnamepath = path,
+                        .fileType = SetFileType::Folder};
+            } else {
+                std::vector<ZipEntry> entries = rest;
+                entries.push_back({within, "", bound});
+                entries.push_back({beyond, "", bound + 1});
+                file = archiveFile(library.archive("set.osz", entries));
+            }
+            SetFiles files(file);
+            EXPECT_EQ(files.read(within, kind).size(), bound) << within << isFolder;
+            logLines.clear();
+            EXPECT_TRUE(files.read(beyond, kind).empty()) << beyond << isFolder;
+            EXPECT_THAT(logLines, testing::ElementsAre(testing::HasSubstr(logged)));
 
-        // The rest of the set still plays.
-        const MusicInfo set = FolderParsingLayer::getUnZipFileList(file, false);
-        EXPECT_EQ(set.status, STATUS_PLAYABLE);
-        EXPECT_EQ(set.beatmapID, "2000");
-        EXPECT_EQ(set.meta("2000", "Metadata", "Title"), "Neon Tide");
-        EXPECT_EQ(FolderParsingLayer::getScheduleInfo(set).size(), 3u) << within;
-        EXPECT_EQ(files.read(files.songOf(set), EntryKind::Song), "the song");
-        EXPECT_TRUE(files.readPicture(files.backgroundOf(set)));
+            // The rest of the set still plays.
+            const MusicInfo set = FolderParsingLayer::getUnZipFileList(file, isFolder);
+            EXPECT_EQ(set.status, STATUS_PLAYABLE);
+            EXPECT_EQ(set.beatmapID, "2000");
+            EXPECT_EQ(set.meta("2000", "Metadata", "Title"), "Neon Tide");
+            EXPECT_EQ(FolderParsingLayer::getScheduleInfo(set).size(), 3u) << within << isFolder;
+            EXPECT_EQ(files.read(files.songOf(set), EntryKind::Song), "the song");
+            EXPECT_TRUE(files.readPicture(files.backgroundOf(set)));
+        }
     }
     engine::setLogSink(nullptr);
 }
