@@ -13,6 +13,8 @@ pkg_check_modules(FMT REQUIRED IMPORTED_TARGET fmt)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(CRYPTO REQUIRED IMPORTED_TARGET openssl)
+# The tests make their JPEG and WebP pictures with the decoders' own encoders.
+pkg_check_modules(PICTURES REQUIRED IMPORTED_TARGET libjpeg libwebp)
 
 find_package(glm REQUIRED)
 find_package(CLI11 REQUIRED)

@@ -13,6 +13,7 @@
 #include "online/ServerRequest.h"
 #include "support/base/TempDir.h"
 #include "support/base/Zip.h"
+#include "support/engine/Pictures.h"
 #include "widgets/LoadingLayer.h"
 #include "widgets/MAlertLayer.h"
 #include "widgets/QNLabel.h"
@@ -358,6 +359,31 @@ TEST_F(ReadyScreen, ThePanelShowsTheBeatmapsPictureFromItsFolderOrItsArchive) {
         EXPECT_FLOAT_EQ(thumbnail->getScaleX(), 0.5f);
         EXPECT_EQ(thumbnail->getTextureRect(), (engine::Rect{0, 103, 560, 354}));
         screen->removeFromParent();
+    }
+}
+
+TEST_F(ReadyScreen, APictureBeyondTheBoundsLeavesThePanelWithoutIt) {
+    MusicInfo& set = __musicPlayer.musicInfo;
+    MetaInfo meta;
+    meta["Events"]["background"] = "bg.jpg";
+    set.arrMetaInfo.edit()["b1"] = meta;
+    const support::TempDir songs;
+    for (const auto& [what, bytes, reason] : support::hostilePictures()) {
+        support::writeFile(songs.path() / "set" / "bg.jpg", bytes);
+        support::writeZip(songs.path() / "set.osz", {{"bg.jpg", bytes}});
+        for (const auto& [type, path] : {std::pair{SetFileType::Folder, songs.path() / "set"},
+                                         std::pair{SetFileType::Archive, songs.path() / "set.osz"}}) {
+            SCOPED_TRACE(what);
+            set.fileInfo.fileType = type;
+            set.fileInfo.fullnamepath = path.string();
+            const std::size_t logged = driver.logLines().size();
+            GameReady* screen = open();
+            EXPECT_EQ(panelPictures(screen).first, nullptr) << path;
+            const std::vector<std::string> lines = driver.logLines();
+            EXPECT_THAT(std::vector(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end()),
+                        testing::Contains(testing::HasSubstr(reason)));
+            screen->removeFromParent();
+        }
     }
 }
 

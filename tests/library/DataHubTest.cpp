@@ -16,6 +16,7 @@
 #include "support/base/ScriptedServer.h"
 #include "support/base/Song.h"
 #include "support/engine/Driver.h"
+#include "support/engine/Pictures.h"
 #include "support/library/Beatmaps.h"
 
 namespace {
@@ -470,4 +471,51 @@ TEST_F(DataHub, UnreadablePicturesGiveTheirPlaceToTheNextThumbnail) {
         EXPECT_EQ(thumbnail->height, 150);
     }
     EXPECT_FALSE(std::filesystem::exists(thumbnailPath(__scheduleMusicImageCreate["1"])));
+}
+
+TEST_F(DataHub, APictureBeyondTheBoundsLeavesItsSetWithoutThumbnailOrBackground) {
+    DataFunc* hub = makeHub();
+    hub->returnCallFuncAdmob(nullptr);  // Starts the tick that makes thumbnails.
+    __settingInfo.background = SETTING_ON;
+    const std::vector<support::HostilePicture> pictures = support::hostilePictures();
+    std::vector<MusicInfo> sets;
+    for (std::size_t i = 0; i <= pictures.size(); ++i) {
+        // The last set's picture is an ordinary one.
+        const std::string id = std::to_string(i + 1);
+        const std::string picture = i < pictures.size() ? pictures[i].bytes : support::pictureBytes(600, 300);
+        const std::string path = folders.folder("s" + id, {{"map.osu", Osu{.setId = id}.text()}, {"bg.jpg", picture}});
+        sets.push_back(FolderParsingLayer::getUnZipFileList({.zipFilePath = folders.songs(),
+                                                             .zipFileName = "s" + id,
+                                                             .fullnamepath = path,
+                                                             .fileType = SetFileType::Folder},
+                                                            true));
+        __scheduleMusicImageCreate[id] = sets.back();
+    }
+    const auto allDone = [] {
+        return std::ranges::all_of(__scheduleMusicImageCreate,
+                                   [](const auto& entry) { return entry.second.albumStatus == AlbumStatus::Shown; });
+    };
+    for (int tick = 0; tick < 40 && !allDone(); ++tick) {
+        driver.run(0.2);
+        ASSERT_TRUE(driver.waitUntil([] {
+            return std::ranges::none_of(__scheduleMusicImageCreate, [](const auto& entry) {
+                return entry.second.albumStatus == AlbumStatus::Requested;
+            });
+        }));
+    }
+    ASSERT_TRUE(allDone());
+
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        const bool ordinary = i == pictures.size();
+        SCOPED_TRACE(ordinary ? "an ordinary picture" : pictures[i].what);
+        EXPECT_EQ(std::filesystem::exists(thumbnailPath(sets[i])), ordinary);
+        EXPECT_EQ(hub->showBackgroundImage(sets[i]), ordinary);
+        const auto* shown = dynamic_cast<engine::Sprite*>(hub->getChildByTag(TAG_BACKGROUND_IMAGE));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getPictureName() == "images/png2/bg.png", !ordinary);
+    }
+    const auto refusals = std::ranges::count_if(
+        driver.logLines(), [](const std::string& line) { return line.starts_with("picture not shown"); });
+    EXPECT_EQ(refusals, 2 * static_cast<std::ptrdiff_t>(pictures.size()))
+        << "one for the thumbnail, one for the background";
 }

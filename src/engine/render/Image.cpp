@@ -15,9 +15,13 @@
 namespace engine {
 namespace {
 
-// Larger pictures than this are taken for damage or malice: a header can claim any size it likes.
+// Larger pictures than this are taken for damage or malice: a header can claim any size it likes. The largest real
+// backgrounds are 8K screens, 7680 x 4320, half the pixels allowed here.
 constexpr int kMaxSide = 16384;
 constexpr std::int64_t kMaxPixels = std::int64_t{8192} * 8192;
+// Times as long as wide, or as wide as long, that a picture from outside may be: backgrounds and covers are near the
+// shape of a screen, and the list's thumbnail grows with the picture's length.
+constexpr std::int64_t kLongestShape = 32;
 
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 constexpr std::string_view kPackedMagic = "TVPX";
@@ -29,59 +33,151 @@ std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
     return value;
 }
 
+std::uint32_t bigEndian16(std::string_view bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at])) << 8 |
+           static_cast<std::uint8_t>(bytes[at + 1]);
+}
+
 std::uint32_t littleEndian(std::string_view bytes, std::size_t at, std::size_t count) {
     std::uint32_t value = 0;
     for (std::size_t i = count; i-- > 0;) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
     return value;
 }
 
-const char* checkShape(std::int64_t width, std::int64_t height) {
-    if (width <= 0 || height <= 0) return "it has no pixels";
-    if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) return "it is absurdly large";
-    return nullptr;
+std::uint8_t byteAt(std::string_view bytes, std::size_t at) {
+    return static_cast<std::uint8_t>(bytes[at]);
 }
 
-/// The size that the header claims, where the format is one whose header is quick to read.
-std::optional<std::pair<std::int64_t, std::int64_t>> claimedShape(std::string_view bytes) {
-    if (bytes.starts_with(kPngSignature) && bytes.size() >= 24) {
-        return std::pair{std::int64_t{bigEndian32(bytes, 16)}, std::int64_t{bigEndian32(bytes, 20)}};
+/// False, with the reason, for a size or shape that no real picture has.
+bool checkShape(std::int64_t width, std::int64_t height, PictureOrigin origin, std::string& reason) {
+    if (width <= 0 || height <= 0) {
+        reason = "it has no pixels";
+        return false;
     }
-    if (bytes.starts_with("GIF8") && bytes.size() >= 10) {
-        return std::pair{std::int64_t{littleEndian(bytes, 6, 2)}, std::int64_t{littleEndian(bytes, 8, 2)}};
+    if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) {
+        reason = fmt::format("it is absurdly large, {} x {} pixels", width, height);
+        return false;
     }
-    if (bytes.starts_with("BM") && bytes.size() >= 26) {
-        const auto height = static_cast<std::int32_t>(littleEndian(bytes, 22, 4));
-        return std::pair{std::int64_t{static_cast<std::int32_t>(littleEndian(bytes, 18, 4))},
-                         std::abs(std::int64_t{height})};
+    if (origin == PictureOrigin::Outside && (width > height * kLongestShape || height > width * kLongestShape)) {
+        reason = fmt::format("it is absurdly long and thin, {} x {} pixels", width, height);
+        return false;
     }
-    if (bytes.starts_with("\xFF\xD8")) {
-        // The first start-of-frame marker holds the size; each segment gives its length, big-endian.
-        const auto bigEndian16 = [bytes](std::size_t at) {
-            return static_cast<std::int64_t>(static_cast<std::uint8_t>(bytes[at])) << 8 |
-                   static_cast<std::uint8_t>(bytes[at + 1]);
-        };
-        for (std::size_t at = 2; at + 9 <= bytes.size();) {
-            if (static_cast<std::uint8_t>(bytes[at]) != 0xFF) return std::nullopt;
-            const auto marker = static_cast<std::uint8_t>(bytes[at + 1]);
-            const bool startOfFrame =
-                marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-            if (startOfFrame) return std::pair{bigEndian16(at + 7), bigEndian16(at + 5)};
-            at += 2 + static_cast<std::size_t>(bigEndian16(at + 2));
+    return true;
+}
+
+/// Pixels across and down.
+struct Extent {
+    std::int64_t width = 0, height = 0;
+};
+
+// Each format's reader of the size that its decoder will allocate, read the way that decoder reads it, so that no
+// header can show one size here and another to the decoder. Nothing when the header cannot be read, which the decoder
+// refuses too.
+
+std::optional<Extent> pngExtent(std::string_view bytes) {
+    // The header chunk must come first.
+    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return std::nullopt;
+    return Extent{bigEndian32(bytes, 16), bigEndian32(bytes, 20)};
+}
+
+std::optional<Extent> jpegExtent(std::string_view bytes) {
+    // Before a marker any bytes up to a 0xFF are skipped, then any number of 0xFF fill bytes; 0xFF 0x00 is no marker.
+    // Every segment but the restart markers gives its length, big-endian, counting the length itself.
+    for (std::size_t at = 2;;) {
+        while (at < bytes.size() && byteAt(bytes, at) != 0xFF) ++at;
+        while (at < bytes.size() && byteAt(bytes, at) == 0xFF) ++at;
+        if (at >= bytes.size()) return std::nullopt;
+        const std::uint8_t marker = byteAt(bytes, at++);
+        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xCC;
+        if (startOfFrame) {
+            if (at + 7 > bytes.size()) return std::nullopt;
+            return Extent{bigEndian16(bytes, at + 5), bigEndian16(bytes, at + 3)};
         }
+        const bool alone = marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
+        if (alone) continue;
+        // The start of the picture again, its end or its scan before any frame: the decoder gives up.
+        if (marker >= 0xD8 && marker <= 0xDA) return std::nullopt;
+        if (at + 2 > bytes.size()) return std::nullopt;
+        at += std::max<std::uint32_t>(bigEndian16(bytes, at), 2);
+    }
+}
+
+std::optional<Extent> webpExtent(std::string_view bytes) {
+    if (bytes.size() < 20 || !bytes.starts_with("RIFF") || bytes.substr(8, 4) != "WEBP") return std::nullopt;
+    const std::string_view chunk = bytes.substr(12, 4);
+    // The extended form gives its canvas, which every frame must fit.
+    if (chunk == "VP8X" && bytes.size() >= 30) {
+        return Extent{std::int64_t{littleEndian(bytes, 24, 3)} + 1, std::int64_t{littleEndian(bytes, 27, 3)} + 1};
+    }
+    // Lossless: a signature byte, then 14 bits of width less one and 14 of height less one.
+    if (chunk == "VP8L" && bytes.size() >= 25 && byteAt(bytes, 20) == 0x2F) {
+        const std::uint32_t bits = littleEndian(bytes, 21, 4);
+        return Extent{std::int64_t{bits & 0x3FFF} + 1, std::int64_t{bits >> 14 & 0x3FFF} + 1};
+    }
+    // Lossy: a frame tag of three bytes and a start code of three, then 14 bits of width and 14 of height.
+    if (chunk == "VP8 " && bytes.size() >= 30) {
+        return Extent{littleEndian(bytes, 26, 2) & 0x3FFF, littleEndian(bytes, 28, 2) & 0x3FFF};
     }
     return std::nullopt;
 }
 
-std::optional<Image> unpack(std::string_view bytes, std::string& reason) {
+std::optional<Extent> gifExtent(std::string_view bytes) {
+    // The screen, then the first frame, which is what a still picture shows. The frame may be larger than its screen,
+    // and the decoder allocates the frame.
+    if (bytes.size() < 13) return std::nullopt;
+    const Extent screen{littleEndian(bytes, 6, 2), littleEndian(bytes, 8, 2)};
+    const std::uint8_t flags = byteAt(bytes, 10);
+    std::size_t at = 13;
+    if (flags & 0x80) at += std::size_t{3} << ((flags & 7) + 1);  // The global palette.
+    while (at < bytes.size()) {
+        const char block = bytes[at++];
+        if (block == ';') return std::nullopt;  // The end, before any frame.
+        if (block == '!') {
+            // An extension: its label, then blocks that each give their length, up to one of length 0.
+            for (++at; at < bytes.size();) {
+                const std::uint8_t length = byteAt(bytes, at++);
+                if (length == 0) break;
+                at += length;
+            }
+            continue;
+        }
+        if (block != ',') continue;  // Stray bytes between blocks are passed over.
+        if (at + 9 > bytes.size()) return std::nullopt;
+        return Extent{std::max<std::int64_t>(screen.width, littleEndian(bytes, at + 4, 2)),
+                      std::max<std::int64_t>(screen.height, littleEndian(bytes, at + 6, 2))};
+    }
+    return std::nullopt;
+}
+
+std::optional<Extent> bmpExtent(std::string_view bytes) {
+    if (bytes.size() < 26) return std::nullopt;
+    // The oldest header holds 16-bit sides; the others 32-bit ones, the height negative for a picture top row first.
+    if (littleEndian(bytes, 14, 4) == 12) return Extent{littleEndian(bytes, 18, 2), littleEndian(bytes, 20, 2)};
+    const auto height = static_cast<std::int32_t>(littleEndian(bytes, 22, 4));
+    return Extent{static_cast<std::int32_t>(littleEndian(bytes, 18, 4)), std::abs(std::int64_t{height})};
+}
+
+/// The formats that covers and photos come in, known by their first bytes and then by the decoder's own test, and each
+/// read by its own decoder alone: the rarer readers see no file from outside, not even one that also passes their test.
+struct Format {
+    std::string_view signature;
+    std::optional<Extent> (*extent)(std::string_view);
+    int (*is)(SDL_RWops*);
+    SDL_Surface* (*load)(SDL_RWops*);
+};
+constexpr Format kFormats[] = {
+    {kPngSignature, pngExtent, IMG_isPNG, IMG_LoadPNG_RW}, {"\xFF\xD8", jpegExtent, IMG_isJPG, IMG_LoadJPG_RW},
+    {"RIFF", webpExtent, IMG_isWEBP, IMG_LoadWEBP_RW},     {"GIF8", gifExtent, IMG_isGIF, IMG_LoadGIF_RW},
+    {"BM", bmpExtent, IMG_isBMP, IMG_LoadBMP_RW},
+};
+
+std::optional<Image> unpack(std::string_view bytes, PictureOrigin origin, std::string& reason) {
     if (bytes.size() < kPackedHeader) {
         reason = "its header is cut short";
         return std::nullopt;
     }
     const std::int64_t width = littleEndian(bytes, 4, 4), height = littleEndian(bytes, 8, 4);
-    if (const char* problem = checkShape(width, height)) {
-        reason = problem;
-        return std::nullopt;
-    }
+    if (!checkShape(width, height, origin, reason)) return std::nullopt;
     Image image{static_cast<int>(width), static_cast<int>(height)};
     image.rgba.resize(static_cast<std::size_t>(width * height * 4));
     uLongf size = image.rgba.size();
@@ -99,7 +195,7 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-std::optional<Image> decodeWithSdl(std::string_view bytes, std::string& reason) {
+std::optional<Image> decodeWithSdl(std::string_view bytes, PictureOrigin origin, std::string& reason) {
     static std::once_flag started;
     std::call_once(started, [] { IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_WEBP); });
 
@@ -108,15 +204,27 @@ std::optional<Image> decodeWithSdl(std::string_view bytes, std::string& reason) 
         reason = "it is cut short";
         return std::nullopt;
     }
+    const auto format =
+        std::ranges::find_if(kFormats, [bytes](const Format& format) { return bytes.starts_with(format.signature); });
+    if (format == std::end(kFormats)) {
+        reason = "it is no picture that can be read";
+        return std::nullopt;
+    }
+    // The size is known before the decoder allocates a single pixel, and each decoder allocates what its header says.
+    const std::optional<Extent> extent = format->extent(bytes);
+    if (!extent) {
+        reason = "it is no picture that can be read (its header gives no size)";
+        return std::nullopt;
+    }
+    if (!checkShape(extent->width, extent->height, origin, reason)) return std::nullopt;
+
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) {
         reason = SDL_GetError();
         return std::nullopt;
     }
-    // Only the formats that covers and photos come in; the rarer readers see no outside file.
-    const bool known =
-        IMG_isPNG(stream) || IMG_isJPG(stream) || IMG_isWEBP(stream) || IMG_isGIF(stream) || IMG_isBMP(stream);
-    const Surface decoded(known ? IMG_Load_RW(stream, 0) : nullptr);
+    const bool known = format->is(stream);
+    const Surface decoded(known ? format->load(stream) : nullptr);
     SDL_RWclose(stream);
     if (!known) {
         reason = "it is no picture that can be read";
@@ -126,10 +234,7 @@ std::optional<Image> decodeWithSdl(std::string_view bytes, std::string& reason) 
         reason = fmt::format("it is no picture that can be read ({})", IMG_GetError());
         return std::nullopt;
     }
-    if (const char* problem = checkShape(decoded->w, decoded->h)) {
-        reason = problem;
-        return std::nullopt;
-    }
+    if (!checkShape(decoded->w, decoded->h, origin, reason)) return std::nullopt;
     const Surface converted(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!converted) {
         reason = fmt::format("its pixels cannot be converted ({})", SDL_GetError());
@@ -188,19 +293,13 @@ std::array<std::uint8_t, 4> averageUnder(const Image& picture, double left, doub
 
 }  // namespace
 
-std::optional<Image> decodePicture(std::string_view bytes, std::string& reason) {
+std::optional<Image> decodePicture(std::string_view bytes, std::string& reason, PictureOrigin origin) {
     if (bytes.empty()) {
         reason = "it is empty";
         return std::nullopt;
     }
-    if (bytes.starts_with(kPackedMagic)) return unpack(bytes, reason);
-    if (const auto shape = claimedShape(bytes)) {
-        if (const char* problem = checkShape(shape->first, shape->second)) {
-            reason = problem;
-            return std::nullopt;
-        }
-    }
-    return decodeWithSdl(bytes, reason);
+    if (bytes.starts_with(kPackedMagic)) return unpack(bytes, origin, reason);
+    return decodeWithSdl(bytes, origin, reason);
 }
 
 std::optional<Image> Image::decode(std::string_view bytes) {

@@ -36,7 +36,7 @@ std::optional<Image> readPicture(const std::string& path) {
         return std::nullopt;
     }
     std::string reason;
-    auto image = decodePicture(*bytes, reason);
+    auto image = decodePicture(*bytes, reason, isAsset(path) ? PictureOrigin::OwnArt : PictureOrigin::Outside);
     if (!image) log("picture not shown, {}: {}", reason, path);
     return image;
 }
