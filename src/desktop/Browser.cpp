@@ -59,19 +59,22 @@ public:
     }
 
 private:
-    /// Only the player may enter it, wherever it stands.
+    /// Only the player may enter it, wherever it stands: in the session's own runtime folder, or else among the
+    /// temporary files.
     bool makeFolder() {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        std::vector<std::string> bases;
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
+            bases.emplace_back(runtime);
         std::error_code ignored;
-        const std::string base =
-            runtime && *runtime == '/' ? std::string(runtime) : std::filesystem::temp_directory_path(ignored).string();
-        std::string folder = base + "/tamvelo-XXXXXX";
-        if (!mkdtemp(folder.data())) {
-            engine::log("cannot make a private folder in {}", base);
-            return false;
+        bases.push_back(std::filesystem::temp_directory_path(ignored).string());
+        for (const std::string& base : bases) {
+            std::string folder = base + "/tamvelo-XXXXXX";
+            if (!mkdtemp(folder.data())) continue;
+            folder_ = folder;
+            return true;
         }
-        folder_ = folder;
-        return true;
+        engine::log("cannot make a private folder in {}", bases.back());
+        return false;
     }
 
     std::mutex mutex_;

@@ -8,7 +8,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "support/base/ScriptedServer.h"
 #include "support/base/TempDir.h"
@@ -33,10 +36,24 @@ mv "$record/arguments.part" "$record/arguments"
 class BrowserTest : public testing::Test {
 protected:
     BrowserTest() {
+        for (const char* name : {"PATH", "XDG_RUNTIME_DIR", "TMPDIR"}) {
+            const char* value = std::getenv(name);
+            kept_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
         const std::string opener = bin_.write("xdg-open", "#!/bin/sh\nrecord=" + record_ / "" + kOpener);
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
         setenv("PATH", (bin_.path().string() + ':' + std::getenv("PATH")).c_str(), 1);
         setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+    }
+
+    ~BrowserTest() override {
+        for (const auto& [name, value] : kept_) {
+            if (value) {
+                setenv(name, value->c_str(), 1);
+            } else {
+                unsetenv(name);
+            }
+        }
     }
 
     /// What the opener was started with, one argument a line, once it has finished.
@@ -47,6 +64,7 @@ protected:
         return record_.exists("arguments") ? record_.read("arguments") : "";
     }
 
+    std::vector<std::pair<const char*, std::optional<std::string>>> kept_;
     support::TempDir bin_, record_, runtime_;
 };
 
@@ -68,6 +86,13 @@ TEST_F(BrowserTest, TheAddressAppearsOnNoCommandLineAndOnlyThePlayerCanReadIt) {
         EXPECT_EQ(status.st_mode & 07777, mode) << path;
         EXPECT_EQ(status.st_uid, geteuid()) << path;
     }
+}
+
+TEST_F(BrowserTest, WithoutARuntimeFolderThePageGoesAmongTheTemporaryFiles) {
+    setenv("XDG_RUNTIME_DIR", (runtime_ / "gone").c_str(), 1);
+    setenv("TMPDIR", runtime_.path().c_str(), 1);
+    ASSERT_TRUE(openInSystemBrowser("http://127.0.0.1:40123/0f3a9secret"));
+    EXPECT_THAT(arguments(), testing::StartsWith(runtime_ / "tamvelo-"));
 }
 
 TEST_F(BrowserTest, TheFilesGoWhenTheGameEnds) {
