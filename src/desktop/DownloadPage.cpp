@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <httplib.h>
+#include <json/reader.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -93,9 +94,18 @@ public:
     bool take(std::string_view bytes) {
         const std::size_t room = kLongestSongList - received_;
         received_ += std::min(bytes.size(), room);
-        for (const char c : bytes.substr(0, room)) {
-            if (!step(c)) return false;
+        const std::string_view piece = bytes.substr(0, room);
+        // The bytes of an entry are copied a run at a time.
+        std::size_t from = 0;
+        for (std::size_t at = 0; at < piece.size(); ++at) {
+            const Byte byte = step(piece[at]);
+            if (byte == Byte::InEntry) continue;
+            entry_.append(piece.substr(from, at - from));
+            from = at + 1;
+            if (byte == Byte::Between) continue;
+            if (byte == Byte::NoList || !endEntry() || byte == Byte::EndsList) return false;
         }
+        entry_.append(piece.substr(from));
         if (bytes.size() <= room) return true;
         log("the song list goes on past {} bytes: {} songs are shown", kLongestSongList, songs_.size());
         return false;
@@ -105,12 +115,16 @@ public:
 
 private:
     static constexpr std::string_view kBlanks = " \t\r\n";
+    static constexpr int kDeepestEntry = 200;
 
-    bool step(char c) {
+    enum class Byte { Between, InEntry, EndsEntry, EndsList, NoList };
+
+    Byte step(char c) {
         if (depth_ == 0) {
             depth_ = c == '[';
             // Anything but an array offers nothing. A byte order mark may stand first.
-            return depth_ == 1 || std::string_view(" \t\r\n\xEF\xBB\xBF").find(c) != std::string_view::npos;
+            const bool blank = std::string_view(" \t\r\n\xEF\xBB\xBF").find(c) != std::string_view::npos;
+            return depth_ == 1 || blank ? Byte::Between : Byte::NoList;
         }
         if (inText_) {
             inText_ = escaped_ || c != '"';
@@ -122,18 +136,16 @@ private:
         } else if ((c == ']' || c == '}') && depth_ > 1) {
             --depth_;
         } else if (depth_ == 1 && (c == ',' || c == ']')) {
-            return endEntry() && c == ',';
+            return c == ',' ? Byte::EndsEntry : Byte::EndsList;
         }
-        entry_ += c;
-        return true;
+        return Byte::InEntry;
     }
 
     /// False when the list ends here.
     bool endEntry() {
-        const std::size_t first = entry_.find_first_not_of(kBlanks);
-        if (first == std::string::npos) return entry_.clear(), true;
-        const Json::Value row = CommonFunc::stringToJson(entry_);
-        if (row.isNull() && entry_.compare(first, 4, "null") != 0) {
+        if (entry_.find_first_not_of(kBlanks) == std::string::npos) return entry_.clear(), true;
+        Json::Value row;
+        if (!read(row)) {
             log("song {} of the list is no JSON: {} songs are shown", songs_.size() + 1, songs_.size());
             return false;
         }
@@ -144,6 +156,21 @@ private:
         return false;
     }
 
+    bool read(Json::Value& row) const {
+        try {
+            return json_->parse(entry_.data(), entry_.data() + entry_.size(), &row, nullptr);
+        } catch (const std::exception&) {
+            return false;  // Nested too deep.
+        }
+    }
+
+    /// One reader for every entry: making one costs more than reading a short entry.
+    const std::unique_ptr<Json::CharReader> json_ = [] {
+        Json::CharReaderBuilder builder;
+        builder["collectComments"] = false;
+        builder["stackLimit"] = kDeepestEntry;
+        return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+    }();
     std::size_t received_ = 0;
     int depth_ = 0;  ///< 1 between the list's own brackets.
     bool inText_ = false, escaped_ = false;

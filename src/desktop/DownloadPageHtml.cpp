@@ -46,9 +46,13 @@ constexpr const char* kSong =
 
 std::string escaped(const std::string& text) {
     std::string html;
+    html.reserve(text.size());
     for (const char c : text) {
-        const bool special = std::string_view("&<>\"'").find(c) != std::string_view::npos;
-        html += special ? fmt::format("&#{};", int{c}) : std::string(1, c);
+        if (std::string_view("&<>\"'").find(c) == std::string_view::npos) {
+            html += c;
+        } else {
+            html += fmt::format("&#{};", int{c});
+        }
     }
     return html;
 }
