@@ -9,13 +9,16 @@
 //     end
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "Online.h"
 #include "Target.h"
 #include "app/Globals.h"
 #include "app/Tags.h"
 #include "common/Common.h"
+#include "common/CommonFunc.h"
 #include "game/GamePopup.h"
 #include "game/GameReady.h"
 #include "game/ReadyRules.h"
@@ -79,10 +82,11 @@ engine::Ref<DataFunc> startUp(engine::Node* stage) {
     return data;
 }
 
-void press(engine::Node* screen, void (*click)(engine::Node*, engine::Node*), std::initializer_list<int> tags,
-           int times) {
-    for (int time = 0; time < times; ++time) {
-        for (const int tag : tags) click(screen, Common::setBtnTag(tag));
+/// Presses each button of the tags in turn, that many rounds, as the screen hears a tap.
+template <class Screen>
+void press(Screen* screen, std::initializer_list<int> tags, int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+        for (const int tag : tags) screen->btnClick(Common::setBtnTag(tag));
     }
 }
 
@@ -90,14 +94,9 @@ void stepReadyScreen(engine::Node* stage) {
     GameReady* ready = GameReady::create();
     ready->showView();
     stage->addChild(ready);
-    std::vector<int> arrows;
     for (const OptionRow& option : kOptionRows) {
-        press(
-            ready, [](engine::Node* s, engine::Node* b) { static_cast<GameReady*>(s)->btnClick(b); }, {option.raiseTag},
-            2);
-        press(
-            ready, [](engine::Node* s, engine::Node* b) { static_cast<GameReady*>(s)->btnClick(b); }, {option.lowerTag},
-            3);
+        press(ready, {option.raiseTag}, 2);
+        press(ready, {option.lowerTag}, 3);
     }
     ready->btnClick(Common::setBtnTag(GameReady::TAG_START));
 }
@@ -107,11 +106,9 @@ void stepPauseMenu(engine::Node* stage) {
     stage->addChild(menu);
     menu->pauseBegin();
     menu->initBtn();
-    const auto click = [](engine::Node* s, engine::Node* b) { static_cast<GamePopup*>(s)->btnClick(b); };
-    press(menu, click,
-          {TAG_SETTING_VIBRATION, TAG_SETTING_BACKGROUND, TAG_SETTING_ACCURACY, TAG_SETTING_PLAY_VIEW_SIZE}, 2);
-    press(menu, click, {GamePopup::TAG_SYNC_UP}, 3);
-    press(menu, click, {GamePopup::TAG_SYNC_DOWN}, 5);
+    press(menu, {TAG_SETTING_VIBRATION, TAG_SETTING_BACKGROUND, TAG_SETTING_ACCURACY, TAG_SETTING_PLAY_VIEW_SIZE}, 2);
+    press(menu, {GamePopup::TAG_SYNC_UP}, 3);
+    press(menu, {GamePopup::TAG_SYNC_DOWN}, 5);
     menu->removeFromParent();
 }
 
@@ -119,11 +116,10 @@ void stepSettingsPopup(engine::Node* stage) {
     SettingLayer* popup = SettingLayer::create();
     stage->addChild(popup);
     popup->initBtn();
-    press(
-        popup, [](engine::Node* s, engine::Node* b) { static_cast<SettingLayer*>(s)->btnClick(b); },
-        {TAG_SETTING_VIBRATION, TAG_SETTING_PUSH, TAG_SETTING_BACKGROUND, TAG_SETTING_ACCURACY,
-         TAG_SETTING_DOWNLOAD_LTE, TAG_SETTING_GRAPHIC_QUALITY, TAG_SETTING_PLAY_VIEW_SIZE},
-        3);
+    press(popup,
+          {TAG_SETTING_VIBRATION, TAG_SETTING_PUSH, TAG_SETTING_BACKGROUND, TAG_SETTING_ACCURACY,
+           TAG_SETTING_DOWNLOAD_LTE, TAG_SETTING_GRAPHIC_QUALITY, TAG_SETTING_PLAY_VIEW_SIZE},
+          3);
     popup->removeFromParent();
 }
 
