@@ -33,6 +33,10 @@ constexpr auto kSilence = std::chrono::seconds(10);
 constexpr std::int64_t kRequestSeconds = 20;
 /// How often a wait for bytes looks at the server's clock.
 constexpr auto kGlance = std::chrono::milliseconds(250);
+/// Threads that wait for connections however long none comes. More are started when connections come at once, and
+/// each of those ends when no connection has come for it in a while.
+constexpr std::size_t kLastingThreads = 8;
+constexpr auto kSpareThreadLife = std::chrono::seconds(30);
 
 /// Lets a restart take its old port back at once. The library's own options would also let two servers share one.
 void reuseAddress(socket_t socket) {
@@ -160,7 +164,8 @@ private:
 }  // namespace
 
 // Each connection has a thread of its own, so that one that is slow to speak holds up no other. They are accepted
-// here rather than by the library, whose pool of threads a few such connections fill.
+// here rather than by the library, whose pool of threads a few such connections fill. A thread that has served its
+// connection waits for the next, since starting one can take longer than the game's whole request.
 class LocalServer::Listener : private httplib::Server {
 public:
     explicit Listener(const Config& config);
@@ -169,20 +174,26 @@ public:
     Service service;
 
 private:
+    using Crew = std::list<std::thread>;
+
     void addRoutes();
     int takePort(int wanted);
     void acceptAll();
     /// False once the server is stopping, when the connection has been closed.
     bool admit(socket_t socket);
+    void work(Crew::iterator self);
     void serve(socket_t socket);
     void joinFinished();
 
     const std::function<std::int64_t()> clock_;
     std::mutex mutex_;
+    std::condition_variable called_;
     std::condition_variable ended_;
-    std::deque<socket_t> open_;  ///< Oldest first.
-    std::list<std::thread> serving_;
-    std::list<std::thread> finished_;
+    std::deque<socket_t> open_;     ///< Oldest first.
+    std::deque<socket_t> waiting_;  ///< Accepted, and not yet taken up by a thread.
+    std::size_t idle_ = 0;
+    Crew crew_;
+    Crew finished_;
     bool stopping_ = false;
     std::thread thread_;
 };
@@ -245,7 +256,8 @@ void LocalServer::Listener::acceptAll() {
         if (!admit(socket)) break;
     }
     std::unique_lock lock(mutex_);
-    ended_.wait(lock, [this] { return serving_.empty(); });
+    called_.notify_all();
+    ended_.wait(lock, [this] { return crew_.empty(); });
     joinFinished();
 }
 
@@ -262,23 +274,46 @@ bool LocalServer::Listener::admit(socket_t socket) {
         open_.pop_front();
     }
     open_.push_back(socket);
+    waiting_.push_back(socket);
+    if (waiting_.size() <= idle_) {
+        called_.notify_one();
+        return true;
+    }
 
-    serving_.emplace_front();
-    const auto self = serving_.begin();
+    crew_.emplace_front();
+    const Crew::iterator self = crew_.begin();
     try {
-        *self = std::thread([this, self, socket] {
-            serve(socket);
-            const std::lock_guard lock(mutex_);
-            finished_.splice(finished_.end(), serving_, self);
-            ended_.notify_all();
-        });
+        *self = std::thread([this, self] { work(self); });
     } catch (const std::system_error&) {
-        // With no thread to be had, the connection is served here rather than left open.
-        serving_.erase(self);
-        lock.unlock();
-        serve(socket);
+        // With no thread to be had, the connection waits for one of the crew, or is served here if there is none.
+        crew_.erase(self);
+        if (crew_.empty()) {
+            waiting_.pop_back();
+            lock.unlock();
+            serve(socket);
+        }
     }
     return true;
+}
+
+void LocalServer::Listener::work(Crew::iterator self) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        ++idle_;
+        called_.wait_for(lock, kSpareThreadLife, [this] { return !waiting_.empty() || stopping_; });
+        --idle_;
+        if (waiting_.empty()) {
+            if (stopping_ || crew_.size() > kLastingThreads) break;
+            continue;
+        }
+        const socket_t socket = waiting_.front();
+        waiting_.pop_front();
+        lock.unlock();
+        serve(socket);
+        lock.lock();
+    }
+    finished_.splice(finished_.end(), crew_, self);
+    ended_.notify_all();
 }
 
 void LocalServer::Listener::serve(socket_t socket) {
