@@ -134,7 +134,7 @@ void Renderer::visit(Node& node) {
     }
     if (node.clipsChildren_) state.scissor = intersect(state.scissor, state.pixelBox(node.getContentSize()));
 
-    const auto& children = node.children_;
+    const auto& children = node.getChildren();
     auto child = children.begin();
     for (; child != children.end() && (*child)->zOrder_ < 0; ++child) visit(**child);
     node.draw(*this);

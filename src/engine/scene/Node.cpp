@@ -9,10 +9,22 @@
 #include "engine/scene/Director.h"
 
 namespace engine {
+namespace {
+
+std::uint64_t lastArrival = 0;
+TreeStats stats;
+
+}  // namespace
+
+TreeStats treeStats() {
+    return stats;
+}
 
 Node::~Node() {
     if (activity_) activity_->detach();
-    for (Node* child : children_) child->parent_ = nullptr;
+    for (Node* child : children_) {
+        if (child) child->parent_ = nullptr;
+    }
 }
 
 void Node::addChild(Node* child) {
@@ -46,34 +58,91 @@ void Node::removeChildByTag(int tag) {
 }
 
 void Node::removeAllChildren() {
-    for (Node* child : std::vector(children_)) {
+    for (Node* child : std::vector(getChildren())) {
         if (child->parent_ == this) child->removeFromParent();
     }
 }
 
 Node* Node::getChildByTag(int tag) const {
-    const auto found = std::ranges::find_if(children_, [tag](const Node* child) { return child->tag_ == tag; });
-    return found == children_.end() ? nullptr : found->get();
+    const auto& children = getChildren();
+    const auto found = std::ranges::find_if(children, [tag](const Node* child) { return child->tag_ == tag; });
+    return found == children.end() ? nullptr : found->get();
 }
 
 void Node::setZOrder(int zOrder) {
+    ++stats.reorders;
     if (zOrder == zOrder_) return;
     zOrder_ = zOrder;
     if (!parent_) return;
-    Ref<Node> self = this;
-    std::erase(parent_->children_, this);
-    parent_->insertByZOrder(std::move(self));
+    // As if added anew: after the siblings of its new z-order.
+    arrival_ = ++lastArrival;
+    outOfOrder_ = true;
+    parent_->unsorted_ = true;
 }
 
 void Node::insertByZOrder(Ref<Node> child) {
-    const auto place = std::upper_bound(children_.begin(), children_.end(), child->zOrder_,
-                                        [](int zOrder, const Node* other) { return zOrder < other->zOrder_; });
-    children_.insert(place, std::move(child));
+    if (emptyPlaces_ > 16 && emptyPlaces_ * 2 > children_.size()) tidyChildren();
+    child->arrival_ = ++lastArrival;
+    child->place_ = children_.size();
+    // The latest arrival draws after every sibling of its z-order and below: in order unless a higher z-order is there.
+    child->outOfOrder_ = child->zOrder_ < lastZOrder_;
+    if (child->outOfOrder_) {
+        unsorted_ = true;
+    } else {
+        lastZOrder_ = child->zOrder_;
+    }
+    children_.push_back(std::move(child));
 }
 
 void Node::unlink(Node* child) {
     child->parent_ = nullptr;
-    children_.erase(std::find(children_.begin(), children_.end(), child));
+    std::size_t place = child->place_;
+    if (place >= children_.size() || children_[place] != child) {
+        place = std::size_t(std::find(children_.begin(), children_.end(), child) - children_.begin());
+        if (place == children_.size()) return;
+    }
+    children_[place] = nullptr;
+    if (++emptyPlaces_ == children_.size()) {
+        children_.clear();
+        emptyPlaces_ = 0;
+        unsorted_ = false;
+        lastZOrder_ = INT_MIN;
+    }
+}
+
+void Node::tidyChildren() const {
+    if (emptyPlaces_ == 0 && !unsorted_) return;
+    // The children in order keep their order among themselves; the marked ones are sorted and merged in.
+    std::vector<Ref<Node>> late;
+    std::size_t kept = 0;
+    for (Ref<Node>& child : children_) {
+        if (!child) continue;
+        if (child->outOfOrder_) {
+            child->outOfOrder_ = false;
+            late.push_back(std::move(child));
+        } else if (&children_[kept++] != &child) {
+            children_[kept - 1] = std::move(child);
+            ++stats.moves;
+        }
+    }
+    children_.resize(kept);
+    if (!late.empty()) {
+        const auto before = [](const Node* a, const Node* b) {
+            return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->arrival_ < b->arrival_;
+        };
+        std::ranges::sort(late, before);
+        std::vector<Ref<Node>> merged;
+        merged.reserve(children_.size() + late.size());
+        std::ranges::merge(std::make_move_iterator(children_.begin()), std::make_move_iterator(children_.end()),
+                           std::make_move_iterator(late.begin()), std::make_move_iterator(late.end()),
+                           std::back_inserter(merged), before);
+        stats.moves += merged.size();
+        children_ = std::move(merged);
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->place_ = i;
+    emptyPlaces_ = 0;
+    unsorted_ = false;
+    lastZOrder_ = children_.empty() ? INT_MIN : children_.back()->zOrder_;
 }
 
 // The two walks that call overrides go over a copy of the children, since an override may add or remove some.
@@ -81,13 +150,13 @@ void Node::enterBranch() {
     running_ = exitPending_ = true;
     if (activity_) activity_->wake();
     onEnter();
-    for (Node* child : std::vector(children_)) {
+    for (Node* child : std::vector(getChildren())) {
         if (running_ && child->parent_ == this && !child->running_) child->enterBranch();
     }
 }
 
 void Node::exitBranch() {
-    for (Node* child : std::vector(children_)) {
+    for (Node* child : std::vector(getChildren())) {
         if (child->parent_ == this) child->exitBranch();
     }
     if (std::exchange(exitPending_, false)) onExit();
@@ -101,7 +170,9 @@ void Node::leaveBranch() {
 
 void Node::markStopped() {
     running_ = false;
-    for (Node* child : children_) child->markStopped();
+    for (Node* child : children_) {
+        if (child) child->markStopped();
+    }
 }
 
 void Node::silenceBranch() {
@@ -109,7 +180,9 @@ void Node::silenceBranch() {
     unscheduleAll();
     notifications::removeObserver(this);
     bridge::removeReceiversOf(this);
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->silenceBranch();
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (Node* child = children_[i]) child->silenceBranch();
+    }
 }
 
 bool Node::isShown() const {

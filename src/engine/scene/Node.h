@@ -1,6 +1,8 @@
 // A place in the scene tree, with its children, actions and timers.
 #pragma once
 
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,13 @@ namespace engine {
 
 class Activity;
 class Renderer;
+
+/// What keeping children in drawing order has cost since the program started. Tests and figures read it.
+struct TreeStats {
+    std::uint64_t reorders = 0;  ///< Calls of Node::setZOrder.
+    std::uint64_t moves = 0;     ///< Children put in another place among their siblings.
+};
+TreeStats treeStats();
 
 class Node : public Object {
 public:
@@ -31,7 +40,11 @@ public:
     void removeChildByTag(int tag);
     void removeAllChildren();
     Node* getChildByTag(int tag) const;
-    const std::vector<Ref<Node>>& getChildren() const { return children_; }
+    /// In drawing order.
+    const std::vector<Ref<Node>>& getChildren() const {
+        if (emptyPlaces_ != 0 || unsorted_) tidyChildren();
+        return children_;
+    }
     Node* getParent() const { return parent_; }
     /// Whether it is part of the running scene.
     bool isRunning() const { return running_; }
@@ -122,6 +135,9 @@ private:
 
     void insertByZOrder(Ref<Node> child);
     void unlink(Node* child);
+    /// Puts the children in drawing order: closes the places that removals left, and sorts in those that were added
+    /// below a later z-order or reordered since.
+    void tidyChildren() const;
     void enterBranch();
     void leaveBranch();
     void markStopped();
@@ -131,10 +147,18 @@ private:
     Activity& activity();
 
     Node* parent_ = nullptr;
-    std::vector<Ref<Node>> children_;     ///< In drawing order.
+    // Adding, reordering and removing a child cost the same however many siblings it has: a removal leaves an empty
+    // place, and a child that arrives out of order waits at the end, marked, until the next read puts all in order.
+    mutable std::vector<Ref<Node>> children_;
+    mutable std::size_t emptyPlaces_ = 0;
+    mutable bool unsorted_ = false;
+    mutable int lastZOrder_ = INT_MIN;    ///< At least the z-order of every child that is in order.
     std::shared_ptr<Activity> activity_;  ///< Made for the first action or timer.
     int tag_ = kNoTag;
     int zOrder_ = 0;
+    std::uint64_t arrival_ = 0;  ///< When it was added or given its z-order: equal z-orders draw in this order.
+    std::size_t place_ = 0;      ///< Its index among the parent's children.
+    bool outOfOrder_ = false;    ///< It waits in the parent's children to be sorted in.
 
     Point position_;
     Point anchor_;
