@@ -7,6 +7,14 @@
 
 using namespace engine;
 
+namespace {
+
+/// New notes enter beneath the notes made before them, which the next raise lifts above the new ones.
+constexpr int kNewNoteZOrder = 1;
+constexpr int kRaisedZOrder = 3;
+
+}  // namespace
+
 GameSchedule GameData::createScheduleList() {
     const MusicInfo set = __musicPlayer.musicInfo;
     log("createScheduleList : {}", set.fileInfo.fullnamepath);
@@ -15,10 +23,16 @@ GameSchedule GameData::createScheduleList() {
 }
 
 void GameData::setNoteLayerUp() {
-    for (NoteLayer* note : __gameInfo.noteList) {
+    // Each raise lifts every listed note, and heads join the list at its end with their chains: the notes made since
+    // the last raise are the heads after the last raised one. Lifting only those costs what was made, not what is
+    // alive.
+    auto& notes = __gameInfo.noteList;
+    auto first = notes.end();
+    while (first != notes.begin() && !(first[-1] && first[-1]->getZOrder() == kRaisedZOrder)) --first;
+    for (NoteLayer* note : std::ranges::subrange(first, notes.end())) {
         if (!note) continue;
-        note->setZOrder(3);
-        for (NoteLayer* sub : note->subNotes) sub->setZOrder(3);
+        note->setZOrder(kRaisedZOrder);
+        for (NoteLayer* sub : note->subNotes) sub->setZOrder(kRaisedZOrder);
     }
 }
 
@@ -66,7 +80,7 @@ bool GameData::createNoteManiaMode(const GameScheduleInfo& row, float time) {
         marker->objectId = objectId;
         __gameInfo.circleStartTime = plan.spinStart;
         __gameInfo.circleEndTime = plan.spinEnd;
-        playView->addChild(marker, 1);
+        playView->addChild(marker, kNewNoteZOrder);
         __gameInfo.noteList.emplace_back(marker);
         return true;
     }
@@ -78,7 +92,7 @@ bool GameData::createNoteManiaMode(const GameScheduleInfo& row, float time) {
         note->objectType = row.type;
         note->objectPoint = planned.point;
         note->objectId = objectId;
-        playView->addChild(note, 1);
+        playView->addChild(note, kNewNoteZOrder);
         if (planned.isHead) {
             head = note;
             __gameInfo.noteList.emplace_back(note);

@@ -14,6 +14,15 @@ constexpr char kWhiteFrame[] = "game/white.png";
 constexpr char kLineBlue[] = "images/png2/noteLineBlue.png";
 constexpr char kLineRed[] = "images/png2/noteLineRed.png";
 
+/// The playfield's node of chain lines, or null. Found once for each playfield: while a row's notes are made the
+/// playfield's children wait to be put in drawing order, which a look-up by tag for every note would do each time.
+Node* chainLinesOf(Sprite* playView) {
+    static Weak<Node> found;
+    if (Node* lines = found; lines && lines->getParent() == playView) return lines;
+    found = playView->getChildByTag(TAG_CHAIN_LINES);
+    return found;
+}
+
 }  // namespace
 
 NoteLayer::~NoteLayer() = default;
@@ -33,7 +42,7 @@ void NoteLayer::addLinePicture() {
     lineSprite->setVisible(false);
     // On the playfield the lines of all notes stand together beneath them: one batch, however many chains show.
     Node* lines = nullptr;
-    if (Sprite* playView = __gameInfo.playView) lines = playView->getChildByTag(TAG_CHAIN_LINES);
+    if (Sprite* playView = __gameInfo.playView) lines = chainLinesOf(playView);
     if (lines) {
         lineSprite->setPosition(holder->getPosition());
         lines->addChild(lineSprite);

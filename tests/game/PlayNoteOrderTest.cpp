@@ -1,0 +1,122 @@
+// The order in which the playfield draws its notes, and what making and taking away long chains costs the tree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "PlayFixture.h"
+#include "game/GameRules.h"
+
+namespace playtest {
+namespace {
+
+/// The notes on the playfield, from the one drawn first to the one drawn last.
+std::vector<const NoteLayer*> drawnNotes() {
+    std::vector<const NoteLayer*> notes;
+    for (const engine::Ref<engine::Node>& child : __gameInfo.playView->getChildren()) {
+        if (const auto* note = dynamic_cast<const NoteLayer*>(child.get())) notes.push_back(note);
+    }
+    return notes;
+}
+
+/// The notes of each schedule time, made in this order: the heads as the list has them, each before its chain.
+std::map<float, std::vector<const NoteLayer*>> notesByTime() {
+    std::map<float, std::vector<const NoteLayer*>> byTime;
+    for (const NoteLayer* head : __gameInfo.noteList) {
+        auto& made = byTime[head->time];
+        made.push_back(head);
+        for (const NoteLayer* sub : head->subNotes) made.push_back(sub);
+    }
+    return byTime;
+}
+
+using PlayNoteOrder = PlayFixture;
+
+TEST_F(PlayNoteOrder, TheNewestTimesNotesLieBeneathTheEarlierOnesWhichLieInTheOrderTheyCame) {
+    auto slider = [](int ms, std::vector<engine::Point> points, int repeats) {
+        GameScheduleInfo row = hitObject(ms, std::move(points), 2);
+        row.repeatCount = repeats;
+        row.pixelLength = 140;
+        return row;
+    };
+    GameScheduleInfo spinner = hitObject(4800, {{256, 192}}, kSpinnerType);
+    spinner.endTime = 7500;
+    // Single notes, two rows of one time, sliders there and back, a spinner, and notes after it.
+    play({hitObject(2000, {{osuX(0), 192}}), slider(2000, {{osuX(2), 192}, {osuX(3), 192}}, 2),
+          hitObject(2400, {{osuX(1), 192}}), hitObject(2400, {{osuX(3), 192}}),
+          slider(3000, {{osuX(0), 192}, {osuX(1), 192}, {osuX(0), 100}}, 3), hitObject(3600, {{osuX(2), 192}}), spinner,
+          hitObject(8000, {{osuX(1), 192}}), slider(8300, {{osuX(3), 192}, {osuX(2), 192}}, 1)});
+
+    int checked = 0;
+    std::set<std::size_t> crowds;
+    while (now() < 10) {
+        driver.step();
+        const auto byTime = notesByTime();
+        if (byTime.empty()) continue;
+        std::vector<const NoteLayer*> expected = byTime.rbegin()->second;
+        for (auto times = byTime.begin(); times != std::prev(byTime.end()); ++times) {
+            expected.insert(expected.end(), times->second.begin(), times->second.end());
+        }
+        ASSERT_EQ(drawnNotes(), expected) << "at " << now();
+        crowds.insert(byTime.size());
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_GE(*crowds.rbegin(), 4u) << "several times were on the field at once";
+}
+
+/// A slider of a beatmap's line such as `256,192,T,2,0,L|400:192,5000,140`.
+GameScheduleInfo longSlider(int ms, std::vector<engine::Point> points, int repeats) {
+    GameScheduleInfo row = hitObject(ms, std::move(points), 2);
+    row.repeatCount = repeats;
+    row.pixelLength = 140;
+    return row;
+}
+
+/// A curve of so many points, back and forth over the middle of the field.
+std::vector<engine::Point> curve(int points) {
+    std::vector<engine::Point> curve;
+    for (int point = 0; point < points; ++point) curve.push_back({float(150 + (point * 7) % 210), 192});
+    return curve;
+}
+
+TEST_F(PlayNoteOrder, ThousandsOfChainNotesAreMadeRaisedAndTakenAwayForWorkThatFollowsTheNotes) {
+    // A chain that stays for minutes, then curves of 2,000 points, each walked twice, that come and go within seconds.
+    play({longSlider(2000, {{256, 192}, {400, 192}}, 5000), longSlider(3000, curve(2000), 2),
+          longSlider(5500, curve(2000), 2), hitObject(6000, {{osuX(3), 192}})});
+
+    engine::Node* lines = __gameInfo.playView->getChildByTag(TAG_CHAIN_LINES);
+    ASSERT_NE(lines, nullptr);
+    const auto children = [&] { return __gameInfo.playView->getChildren().size() + lines->getChildren().size(); };
+    std::set<int> seen;
+    std::size_t made = 0, mostOnField = 0, overworkedFrames = 0;
+    std::string worstFrame;
+    const engine::TreeStats start = engine::treeStats();
+    while (now() < 9) {
+        const std::size_t before = children();
+        const std::uint64_t movesBefore = engine::treeStats().moves;
+        driver.step();
+        const std::size_t after = children();  // Read as a frame's drawing reads it.
+        const std::uint64_t moves = engine::treeStats().moves - movesBefore;
+        // Putting the field in order once a frame moves each child a few times at most, however many came or went.
+        if (moves > 3 * std::max(before, after) + 100 && overworkedFrames++ == 0) {
+            worstFrame = fmt::format("{} moves at {:.2f} s among {} children", moves, now(), after);
+        }
+        for (const NoteLayer* head : __gameInfo.noteList) {
+            if (seen.insert(head->objectId).second) made += 1 + head->subNotes.size();
+        }
+        mostOnField = std::max(mostOnField, after);
+    }
+    EXPECT_GE(made, 3u * 3999) << "the chains were made";
+    EXPECT_GT(mostOnField, 3u * 8000) << "with their lines, three of them at once";
+    EXPECT_GE(mostOnField - children(), 2u * 7998) << "the curves' notes and lines went";
+    // Each note is raised once, by the raise before the next time's notes.
+    EXPECT_LE(engine::treeStats().reorders - start.reorders, made);
+    EXPECT_EQ(overworkedFrames, 0u) << "first: " << worstFrame;
+}
+
+}  // namespace
+}  // namespace playtest
