@@ -1,10 +1,12 @@
 // A dense play at seven lanes in fever: the processor time of a frame up to the hand-over to GL, and the draw calls of
-// the busiest frame. And the play clock against the audio position over five minutes of uneven frames, on a device
-// that runs 0.1 % fast or slow, read at the ticks of the play clock as the play reads it.
+// the busiest frame. The same frame under sliders that make the most chain notes a slider may have. And the play clock
+// against the audio position over five minutes of uneven frames, on a device that runs 0.1 % fast or slow, read at the
+// ticks of the play clock as the play reads it.
 #include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -121,12 +123,53 @@ GameSchedule denseSchedule(double seconds) {
     return schedule;
 }
 
+/// One slider a second of a beatmap's single line, `256,192,T,2,0,L|400:192,5000,140`: its passes run into the cap on
+/// chain notes, and each chain stays on the field for minutes.
+GameSchedule longChainSchedule(double seconds) {
+    GameSchedule schedule;
+    for (int ms = 1500; ms < int(seconds * 1000) - 3000; ms += 1000) {
+        GameScheduleInfo info;
+        info.section = "HitObjects";
+        info.time = ms;
+        info.type = 2;
+        info.points = {{256, 192}, {400, 192}};
+        info.repeatCount = 5000;
+        info.pixelLength = 140;
+        schedule[ms].push_back(info);
+    }
+    return schedule;
+}
+
+/// One slider a second on a curve of 2,000 points, walked twice: nearly as many chain notes, made and gone within
+/// seconds.
+GameSchedule longCurveSchedule(double seconds) {
+    GameSchedule schedule;
+    for (int ms = 1500; ms < int(seconds * 1000) - 3000; ms += 1000) {
+        GameScheduleInfo info;
+        info.section = "HitObjects";
+        info.time = ms;
+        info.type = 2;
+        for (int point = 0; point < 2000; ++point) info.points.push_back({float(64 + (point * 7) % 384), 192});
+        info.repeatCount = 2;
+        info.pixelLength = 140;
+        schedule[ms].push_back(info);
+    }
+    return schedule;
+}
+
 struct DensePlay {
     std::vector<double> frameMs;
     int mostDrawCalls = 0;
+
+    double p99() {
+        if (frameMs.empty()) return HUGE_VAL;
+        std::ranges::sort(frameMs);
+        return frameMs[frameMs.size() * 99 / 100];
+    }
+    double worst() const { return frameMs.empty() ? HUGE_VAL : *std::ranges::max_element(frameMs); }
 };
 
-DensePlay playDense() {
+DensePlay playDense(GameSchedule (*makeSchedule)(double) = denseSchedule) {
     constexpr double kSong = 40;
     PlayScene play(kSong);
     __settingInfo.graphicQuality = QUALITY_HIGH;
@@ -141,7 +184,7 @@ DensePlay playDense() {
     play.hub->game = game;
     play.hub->addChild(game, 10);
     game->gameStart();
-    __gameInfo.scheduleList = denseSchedule(kSong);
+    __gameInfo.scheduleList = makeSchedule(kSong);
 
     Director& director = Director::shared();
     DensePlay result;
@@ -184,12 +227,25 @@ DensePlay playDense() {
     return result;
 }
 
-const bool frame = bench::add({"play_frame_p99_ms", 1.0, [] {
-                                   DensePlay play = playDense();
-                                   if (play.frameMs.empty()) return HUGE_VAL;
-                                   std::ranges::sort(play.frameMs);
-                                   return play.frameMs[play.frameMs.size() * 99 / 100];
-                               }});
+const bool frame = bench::add({"play_frame_p99_ms", 1.0, [] { return playDense().p99(); }});
+
+/// One play of each hostile beatmap serves both of its figures.
+DensePlay& hostilePlay(GameSchedule (*makeSchedule)(double)) {
+    static std::map<GameSchedule (*)(double), DensePlay> plays;
+    auto found = plays.find(makeSchedule);
+    if (found == plays.end()) found = plays.emplace(makeSchedule, playDense(makeSchedule)).first;
+    return found->second;
+}
+
+// Making or taking away thousands of chain notes may not hold a frame up: the worst frame stays within one at 60 Hz.
+const bool longChains =
+    bench::add({"play_frame_long_chains_p99_ms", 1.0, [] { return hostilePlay(longChainSchedule).p99(); }});
+const bool longChainsWorst =
+    bench::add({"play_frame_long_chains_worst_ms", 1000 / 60.0, [] { return hostilePlay(longChainSchedule).worst(); }});
+const bool longCurves =
+    bench::add({"play_frame_long_curves_p99_ms", 1.0, [] { return hostilePlay(longCurveSchedule).p99(); }});
+const bool longCurvesWorst =
+    bench::add({"play_frame_long_curves_worst_ms", 1000 / 60.0, [] { return hostilePlay(longCurveSchedule).worst(); }});
 
 const bool calls = bench::add({"play_draw_calls", 60, [] { return double(playDense().mostDrawCalls); }});
 
