@@ -86,6 +86,7 @@ QNAssetsManager::Outcome QNAssetsManager::downLoad(const std::stop_token& stop) 
     }
 
     bool written = true;
+    bool cancelled = false;
     engine::Transfer transfer{.url = packageUrl, .userAgent = kUserAgent};
     transfer.onData = [&](std::string_view bytes) {
         written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
@@ -94,7 +95,9 @@ QNAssetsManager::Outcome QNAssetsManager::downLoad(const std::stop_token& stop) 
     transfer.onProgress = [&](std::int64_t received, std::int64_t total) {
         const double share = total > 0 ? static_cast<double>(received) / static_cast<double>(total) * 100 : 0;
         percent = share < 0 || share > 1000 ? 0 : static_cast<int>(share);
-        return !stop.stop_requested();
+        // A deleted download stops at once, so that it writes no more; once seen, the cancel stands.
+        if (cancelFlag) cancelled = true;
+        return !cancelled && !stop.stop_requested();
     };
     const engine::TransferResult result = engine::perform(transfer);
     written = std::fflush(file.get()) == 0 && written;
@@ -104,8 +107,8 @@ QNAssetsManager::Outcome QNAssetsManager::downLoad(const std::stop_token& stop) 
         std::remove(part.c_str());
         return Outcome::Discarded;
     }
-    // Read once: once the file is gone, a cancel taken back later cannot bring it back.
-    if (cancelFlag) {
+    // Read once here: once the file is gone, a cancel taken back later cannot bring it back.
+    if (cancelled || cancelFlag) {
         std::remove(part.c_str());
         return Outcome::Cancelled;
     }

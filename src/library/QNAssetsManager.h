@@ -37,8 +37,8 @@ public:
 
     std::string key;  ///< Its key in the download queue.
     std::atomic<int> percent = 0;
-    /// The transfer runs to its end, but leaves no file and reports Cancelled. Cleared before the transfer ends, the
-    /// download goes on as though it had never been set.
+    /// Stops the transfer within a moment; it leaves no file and reports Cancelled. Cleared before the transfer has
+    /// seen it, the download goes on as though it had never been set.
     std::atomic<bool> cancelFlag = false;
 
 private:

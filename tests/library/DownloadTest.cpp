@@ -136,13 +136,30 @@ TEST_F(Download, ProgressAndCancelFollowTheTransfer) {
     EXPECT_TRUE(manager.isRunning());
 
     manager.cancelFlag = true;
-    driver.run(0.3);
-    EXPECT_TRUE(reports.errors.empty()) << "the transfer runs to its end first";
-    web.release();
-    ASSERT_TRUE(driver.waitUntil([&] { return !reports.errors.empty(); }));
+    ASSERT_TRUE(driver.waitUntil([&] { return !reports.errors.empty(); })) << "the transfer waits for its end";
     EXPECT_EQ(reports.errors, std::vector<int>{4});
     EXPECT_FALSE(std::filesystem::exists(folders.songs() + "slow.osz"));
     EXPECT_FALSE(std::filesystem::exists(folders.songs() + "slow.osz.part"));
+}
+
+TEST_F(Download, ADeletedStreamWithoutEndWritesNoMore) {
+    constexpr std::size_t kStream = std::size_t{256} << 20;
+    web.on("/endless.osz", {.body = std::string(std::size_t{64} << 10, 'x'), .streamBytes = kStream});
+    Reports reports;
+    QNAssetsManager manager(web.url("/endless.osz"), folders.songs(), "endless.osz");
+    manager.setDelegate(&reports);
+    manager.update();
+    ASSERT_TRUE(driver.waitUntil([&] { return web.streamedBytes() > 0; }));
+
+    manager.cancelFlag = true;
+    const std::size_t sentBeforeTheDelete = web.streamedBytes();
+    ASSERT_TRUE(driver.waitUntil([&] { return reports.successes + reports.errors.size() > 0; }));
+    ASSERT_TRUE(web.waitForStreamEnds(1));
+    EXPECT_EQ(reports.errors, std::vector<int>{4});
+    // What the sockets between them held, and no more.
+    EXPECT_LT(web.streamedBytes() - sentBeforeTheDelete, kStream / 8);
+    EXPECT_FALSE(std::filesystem::exists(folders.songs() + "endless.osz.part"));
+    EXPECT_FALSE(std::filesystem::exists(folders.songs() + "endless.osz"));
 }
 
 TEST_F(Download, ACancelTheTransferHasActedOnStandsWhenTakenBack) {

@@ -1,6 +1,11 @@
 #include "support/base/ScriptedServer.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "support/base/SelfSigned.h"
 
@@ -35,10 +40,16 @@ struct ScriptedServer::State {
     std::map<std::string, Responder> routes;
     std::vector<Request> requests;
     std::size_t released = 0;  ///< Requests numbered below this are not held.
+    std::size_t fed = 0;       ///< Pieces after the first that each paced reply may send.
+    std::size_t streamed = 0;
+    std::size_t streamEnds = 0;
+    bool closing = false;
 
     void addHandlers();
     void answer(const Request& request, httplib::Response& response);
     void stream(const Reply& reply, std::size_t number, httplib::Response& response);
+    void pace(const Reply& reply, httplib::Response& response);
+    void streamWithoutEnd(const Reply& reply, httplib::Response& response);
     void awaitRelease(std::size_t number);
 };
 
@@ -69,7 +80,11 @@ void ScriptedServer::State::answer(const Request& request, httplib::Response& re
     const Reply reply = responder ? responder(request) : Reply{.status = 404};
     if (reply.held) awaitRelease(number);
     response.status = reply.status;
-    if (reply.holdAfterBytes || reply.cutAfterBytes || reply.chunked) {
+    if (reply.streamBytes) {
+        streamWithoutEnd(reply, response);
+    } else if (reply.pieceBytes) {
+        pace(reply, response);
+    } else if (reply.holdAfterBytes || reply.cutAfterBytes || reply.chunked) {
         stream(reply, number, response);
     } else {
         response.set_content(reply.body, kBytes);
@@ -98,6 +113,43 @@ void ScriptedServer::State::stream(const Reply& reply, std::size_t number, httpl
         response.set_content_provider(reply.body.size(), kBytes,
                                       [send](std::size_t, std::size_t, httplib::DataSink& sink) { return send(sink); });
     }
+}
+
+void ScriptedServer::State::pace(const Reply& reply, httplib::Response& response) {
+    const auto send = [this, body = reply.body, piece = std::max<std::size_t>(*reply.pieceBytes, 1)](
+                          std::size_t, std::size_t, httplib::DataSink& sink) {
+        for (std::size_t offset = 0, count = 0; offset < body.size(); offset += piece, ++count) {
+            if (count > 0) {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return fed >= count; });
+            }
+            if (!sink.write(body.data() + offset, std::min(piece, body.size() - offset))) return false;
+        }
+        return true;
+    };
+    response.set_content_provider(reply.body.size(), kBytes, send);
+}
+
+void ScriptedServer::State::streamWithoutEnd(const Reply& reply, httplib::Response& response) {
+    const auto send = [this, body = reply.body.empty() ? std::string(1, 'x') : reply.body, limit = *reply.streamBytes](
+                          std::size_t, httplib::DataSink& sink) {
+        std::size_t sent = 0;
+        while (sent < limit) {
+            const std::size_t size = std::min(body.size(), limit - sent);
+            if (!sink.write(body.data(), size)) break;
+            sent += size;
+            const std::lock_guard lock(mutex);
+            streamed += size;
+            if (closing) break;
+        }
+        const std::lock_guard lock(mutex);
+        ++streamEnds;
+        changed.notify_all();
+        if (sent < limit) return false;
+        sink.done();
+        return true;
+    };
+    response.set_chunked_content_provider(kBytes, send);
 }
 
 void ScriptedServer::State::awaitRelease(std::size_t number) {
@@ -132,6 +184,8 @@ ScriptedServer::~ScriptedServer() {
     {
         const std::lock_guard lock(state_->mutex);
         state_->released = SIZE_MAX;
+        state_->fed = SIZE_MAX;
+        state_->closing = true;
     }
     state_->changed.notify_all();
     state_->http->stop();
@@ -150,6 +204,12 @@ void ScriptedServer::respond(const std::string& path, Responder responder) {
 void ScriptedServer::release() {
     const std::lock_guard lock(state_->mutex);
     state_->released = state_->requests.size();
+    state_->changed.notify_all();
+}
+
+void ScriptedServer::feed() {
+    const std::lock_guard lock(state_->mutex);
+    ++state_->fed;
     state_->changed.notify_all();
 }
 
@@ -172,9 +232,47 @@ bool ScriptedServer::waitForRequests(std::size_t count) const {
     return state_->changed.wait_for(lock, kPatience, [&] { return state_->requests.size() >= count; });
 }
 
+std::size_t ScriptedServer::streamedBytes() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->streamed;
+}
+
+bool ScriptedServer::waitForStreamEnds(std::size_t count) const {
+    std::unique_lock lock(state_->mutex);
+    return state_->changed.wait_for(lock, kPatience, [&] { return state_->streamEnds >= count; });
+}
+
 std::string refusedUrl(const std::string& path) {
     // Port 1 is reserved, so no other test can be given it.
     return std::string("http://") + kLoopback + ":1" + path;
+}
+
+FullListener::FullListener() {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    // A backlog of 0 holds one connection; the system drops the opening of any further one, which then retries.
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 0) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        throw std::runtime_error("cannot listen on loopback");
+    }
+    port_ = ntohs(address.sin_port);
+    for (int count = 0; count < 2; ++count) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        queued_.push_back(socket);
+    }
+}
+
+FullListener::~FullListener() {
+    for (const int socket : queued_) ::close(socket);
+    ::close(listener_);
+}
+
+std::string FullListener::url(const std::string& path) const {
+    return std::string("http://") + kLoopback + ":" + std::to_string(port_) + path;
 }
 
 }  // namespace support

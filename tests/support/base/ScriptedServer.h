@@ -37,6 +37,11 @@ public:
         std::optional<std::size_t> holdAfterBytes;  ///< The rest of the body waits for release().
         std::optional<std::size_t> cutAfterBytes;   ///< The connection drops there, after any hold.
         bool chunked = false;                       ///< The body's length is not announced.
+        /// The body goes in pieces of this many bytes, each but the first after a call to feed().
+        std::optional<std::size_t> pieceBytes;
+        /// The body again and again, its length not announced, until this many bytes in all have gone, or until the
+        /// client has gone and the connection drops. A stream without end, as far as a client can tell.
+        std::optional<std::size_t> streamBytes;
     };
     static Reply redirectTo(const std::string& url) { return {.status = 302, .headers = {{"Location", url}}}; }
 
@@ -52,6 +57,8 @@ public:
     void respond(const std::string& path, Responder responder);
     /// Lets go every reply that is held for a request already recorded. Later requests are held again.
     void release();
+    /// Lets each reply sent in pieces send its next piece.
+    void feed();
 
     std::string url(const std::string& path = "") const;
     /// The certificate of an Https server, as PEM.
@@ -61,6 +68,11 @@ public:
     std::vector<Request> requests() const;
     /// Blocks until that many requests have arrived; false after a minute.
     bool waitForRequests(std::size_t count) const;
+    /// Body bytes that the streams without end have handed to their connections so far.
+    std::size_t streamedBytes() const;
+    /// Blocks until that many streams without end have stopped, their bytes all gone or their client gone; false after
+    /// a minute.
+    bool waitForStreamEnds(std::size_t count) const;
 
 private:
     struct State;
@@ -69,5 +81,21 @@ private:
 
 /// An address on loopback where every connection is refused.
 std::string refusedUrl(const std::string& path = "");
+
+/// A port on loopback whose queue of connections is full and never taken, so that a new connection is never made.
+class FullListener {
+public:
+    FullListener();
+    ~FullListener();
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+
+    std::string url(const std::string& path = "") const;
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::vector<int> queued_;
+};
 
 }  // namespace support
