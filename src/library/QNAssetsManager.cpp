@@ -61,6 +61,14 @@ void QNAssetsManager::setConnectionTimeout(unsigned seconds) {
     connectionTimeout = seconds;
 }
 
+void QNAssetsManager::setStallTimeout(unsigned seconds) {
+    stallTimeout = seconds;
+}
+
+void QNAssetsManager::setSizeLimit(std::int64_t bytes) {
+    sizeLimit = bytes;
+}
+
 void QNAssetsManager::update() {
     if (running_) return;
     running_ = true;
@@ -87,7 +95,11 @@ QNAssetsManager::Outcome QNAssetsManager::downLoad(const std::stop_token& stop) 
 
     bool written = true;
     bool cancelled = false;
-    engine::Transfer transfer{.url = packageUrl, .userAgent = kUserAgent};
+    engine::Transfer transfer{.url = packageUrl,
+                              .userAgent = kUserAgent,
+                              .connectTimeout = static_cast<int>(connectionTimeout),
+                              .stallTimeout = static_cast<int>(stallTimeout),
+                              .maxBytes = sizeLimit};
     transfer.onData = [&](std::string_view bytes) {
         written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
         return written;
@@ -121,7 +133,8 @@ QNAssetsManager::Outcome QNAssetsManager::downLoad(const std::stop_token& stop) 
     if (!result.completed || result.status >= kFirstFailingStatus) {
         engine::log("download of {} ended : {} {}", packageUrl, result.status, result.error);
         std::remove(part.c_str());
-        return Outcome::Failed;  // The network or the server, not the disk; a cancel has taken its own way above.
+        // The network or the server, not the disk: also a stall or an endless stream. A cancel has taken its own way.
+        return Outcome::Failed;
     }
     if (std::rename(part.c_str(), destination.c_str()) != 0) {
         engine::log("cannot rename {} : {}", part, std::strerror(errno));

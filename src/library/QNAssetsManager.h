@@ -1,7 +1,9 @@
 // One archive download, on a thread of its own. Destroying it ends the transfer, and nothing is reported after that.
+// A download that cannot connect, that stalls or that grows past any real archive ends as failed.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,6 +13,13 @@ class QNAssetsManagerDelegateProtocol;
 class QNAssetsManager {
 public:
     enum class ErrorCode { CreateFile = 0, Network = 1, Cancelled = 4 };
+
+    /// Seconds to make the connection.
+    static constexpr unsigned kConnectSeconds = 20;
+    /// Seconds in which nothing arrives. A slow line still sends something every few seconds.
+    static constexpr unsigned kStallSeconds = 30;
+    /// The largest set archives are a few hundred MB, videos and all; past this the stream is no set archive.
+    static constexpr std::int64_t kMaxArchiveBytes = std::int64_t{2} << 30;
 
     QNAssetsManager(std::string packageUrl, std::string storagePath, std::string fileName);
     virtual ~QNAssetsManager() = default;
@@ -26,10 +35,15 @@ public:
     const std::string& getPackageUrl() const { return packageUrl; }
     const std::string& getStoragePath() const { return storagePath; }
     unsigned getConnectionTimeout() const { return connectionTimeout; }
+    unsigned getStallTimeout() const { return stallTimeout; }
+    std::int64_t getSizeLimit() const { return sizeLimit; }
     // Not while the download runs.
     void setPackageUrl(std::string url);
     void setStoragePath(std::string path);
     void setConnectionTimeout(unsigned seconds);
+    void setStallTimeout(unsigned seconds);
+    /// Bytes; a larger archive ends as failed.
+    void setSizeLimit(std::int64_t bytes);
 
     /// Unpacks the archive into the storage folder. The game itself reads archives in place.
     bool uncompress();
@@ -53,7 +67,9 @@ private:
     std::string storagePath;
     std::string fileName;
     std::string packageUrl;
-    unsigned connectionTimeout = 0;
+    unsigned connectionTimeout = kConnectSeconds;
+    unsigned stallTimeout = kStallSeconds;
+    std::int64_t sizeLimit = kMaxArchiveBytes;
     QNAssetsManagerDelegateProtocol* delegate = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>();
     std::atomic<bool> running_ = false;

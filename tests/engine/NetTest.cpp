@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <future>
 #include <thread>
 
 #include "engine/core/MainThread.h"
+#include "engine/core/Platform.h"
 #include "engine/net/Bridge.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Transfer.h"
@@ -11,6 +14,7 @@
 using namespace engine;
 using support::ScriptedServer;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 TEST(Transfer, RefusesWhatIsNoWholeAnswerFromATrustedWebServer) {
     ScriptedServer web;
@@ -28,6 +32,70 @@ TEST(Transfer, RefusesWhatIsNoWholeAnswerFromATrustedWebServer) {
         EXPECT_FALSE(result.completed) << url;
         EXPECT_EQ(result.status, -1) << url;
         EXPECT_EQ(result.body, "") << url;
+    }
+}
+
+TEST(Transfer, EndsOnceNothingHasArrivedForItsStallTimeOnTheEnginesClock) {
+    ScriptedServer web;
+    web.on("/stalled", {.body = std::string(1000, 'x'), .holdAfterBytes = 10});
+    std::atomic<std::int64_t> now = 0;
+    setWallClock([&] { return now.load(); });
+    std::atomic<int> polls = 0;
+    std::atomic<std::size_t> received = 0;
+    std::atomic<bool> givenUp = false;
+    const Transfer stalled{.url = web.url("/stalled"),
+                           .stallTimeout = 30,
+                           .onData =
+                               [&](std::string_view bytes) {
+                                   received += bytes.size();
+                                   return true;
+                               },
+                           .onProgress =
+                               [&](std::int64_t, std::int64_t) {
+                                   ++polls;
+                                   return !givenUp;
+                               }};
+    auto ending = std::async(std::launch::async, [&] { return perform(stalled); });
+    const auto ended = [&] { return ending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    // The transfer reads the clock anew before each progress call.
+    const auto awaitPolls = [&] {
+        const int seen = polls;
+        while (polls < seen + 2 && !ended()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    };
+    while (received < 10 && !ended()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+
+    now = 29'999;
+    awaitPolls();
+    EXPECT_FALSE(ended()) << "ended before its time";
+    now = 30'000;
+    if (ending.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+        givenUp = true;
+        ADD_FAILURE() << "did not end at its time";
+    }
+    const TransferResult result = ending.get();
+    setWallClock(nullptr);
+    EXPECT_FALSE(result.completed);
+    EXPECT_THAT(result.error, HasSubstr("nothing arrived"));
+    EXPECT_EQ(received, 10u);
+}
+
+TEST(Transfer, EndsAsFailedPastItsBoundWhetherTheLengthIsAnnouncedOrNot) {
+    ScriptedServer web;
+    web.on("/whole", {.body = std::string(1000, 'x')});
+    web.on("/announced", {.body = std::string(1001, 'x')});
+    web.on("/endless", {.body = std::string(100, 'x'), .streamBytes = std::size_t{1} << 20});
+    const struct {
+        const char* path;
+        bool completed;
+    } cases[] = {{"/whole", true}, {"/announced", false}, {"/endless", false}};
+    for (const auto& [path, completed] : cases) {
+        std::size_t received = 0;
+        const auto result = perform({.url = web.url(path), .maxBytes = 1000, .onData = [&](std::string_view bytes) {
+                                         received += bytes.size();
+                                         return true;
+                                     }});
+        EXPECT_EQ(result.completed, completed) << path;
+        EXPECT_LE(received, 1000u) << path;
     }
 }
 

@@ -162,6 +162,87 @@ TEST_F(Download, ADeletedStreamWithoutEndWritesNoMore) {
     EXPECT_FALSE(std::filesystem::exists(folders.songs() + "endless.osz"));
 }
 
+TEST_F(Download, ALineThatGoesQuietEndsAsANetworkFault) {
+    web.on("/stalled.osz", {.body = archiveBytes(), .holdAfterBytes = 100});
+    web.on("/silent.osz", {.body = archiveBytes(), .held = true});
+    std::size_t asked = 0;
+    for (const std::string path : {"/stalled.osz", "/silent.osz"}) {
+        Reports reports;
+        QNAssetsManager manager(web.url(path), folders.songs(), "quiet.osz");
+        manager.setDelegate(&reports);
+        manager.update();
+        // Game time stands still until the transfer has had what comes before the silence.
+        ASSERT_TRUE(web.waitForRequests(++asked));
+        if (path == "/stalled.osz") {
+            ASSERT_TRUE(driver.waitUntil([&] { return manager.percent > 0; }));
+        }
+        driver.run(QNAssetsManager::kStallSeconds + 1);
+        ASSERT_TRUE(driver.waitUntil([&] { return reports.successes + reports.errors.size() > 0; })) << path;
+        EXPECT_EQ(reports.errors, std::vector<int>{1}) << path;
+        EXPECT_FALSE(std::filesystem::exists(folders.songs() + "quiet.osz.part")) << path;
+        EXPECT_FALSE(std::filesystem::exists(folders.songs() + "quiet.osz")) << path;
+    }
+}
+
+TEST_F(Download, ASlowLineThatKeepsSendingDeliversItsArchive) {
+    const std::string bytes = archiveBytes();
+    constexpr int kPieces = 4;
+    web.on("/slow.osz", {.body = bytes, .pieceBytes = bytes.size() / kPieces + 1});
+    Reports reports;
+    QNAssetsManager manager(web.url("/slow.osz"), folders.songs(), "slow.osz");
+    manager.setDelegate(&reports);
+    manager.update();
+    // Longer than the stall limit in all, but never that long without a byte.
+    for (int piece = 1; piece < kPieces; ++piece) {
+        ASSERT_TRUE(driver.waitUntil([&] { return manager.percent >= piece * 100 / kPieces - 1; })) << piece;
+        driver.run(QNAssetsManager::kStallSeconds * 2 / 3.0);
+        web.feed();
+    }
+    ASSERT_TRUE(driver.waitUntil([&] { return reports.successes + reports.errors.size() > 0; }));
+    EXPECT_EQ(reports.successes, 1);
+    EXPECT_EQ(support::readFile(folders.songs() + "slow.osz"), bytes);
+}
+
+TEST_F(Download, ADownloadThatCannotConnectEndsAsANetworkFault) {
+    const support::FullListener full;
+    Reports reports;
+    QNAssetsManager manager(full.url("/set.osz"), folders.songs(), "set.osz");
+    EXPECT_EQ(manager.getConnectionTimeout(), QNAssetsManager::kConnectSeconds);
+    // The connection's wait is the system's own, in real time.
+    manager.setConnectionTimeout(1);
+    manager.setDelegate(&reports);
+    manager.update();
+    ASSERT_TRUE(driver.waitUntil([&] { return reports.successes + reports.errors.size() > 0; }));
+    EXPECT_EQ(reports.errors, std::vector<int>{1});
+    EXPECT_FALSE(std::filesystem::exists(folders.songs() + "set.osz.part"));
+}
+
+TEST_F(Download, AnArchivePastTheSizeBoundEndsAsANetworkFaultAndLeavesNoFile) {
+    constexpr std::size_t kBound = std::size_t{1} << 20;
+    web.on("/endless.osz", {.body = std::string(std::size_t{64} << 10, 'x'), .streamBytes = kBound * 64});
+    web.on("/announced.osz", {.body = std::string(kBound + 1, 'x')});
+    web.on("/whole.osz", {.body = std::string(kBound, 'x')});
+    const struct {
+        const char* path;
+        bool saved;
+    } cases[] = {{"/endless.osz", false}, {"/announced.osz", false}, {"/whole.osz", true}};
+    for (const auto& [path, saved] : cases) {
+        Reports reports;
+        QNAssetsManager manager(web.url(path), folders.songs(), "big.osz");
+        manager.setSizeLimit(kBound);
+        manager.setDelegate(&reports);
+        manager.update();
+        ASSERT_TRUE(driver.waitUntil([&] { return reports.successes + reports.errors.size() > 0; })) << path;
+        EXPECT_EQ(reports.successes, saved ? 1 : 0) << path;
+        EXPECT_EQ(reports.errors, saved ? std::vector<int>{} : std::vector<int>{1}) << path;
+        EXPECT_EQ(std::filesystem::exists(folders.songs() + "big.osz"), saved) << path;
+        EXPECT_FALSE(std::filesystem::exists(folders.songs() + "big.osz.part")) << path;
+        std::filesystem::remove(folders.songs() + "big.osz");
+    }
+    ASSERT_TRUE(web.waitForStreamEnds(1));
+    EXPECT_LT(web.streamedBytes(), kBound * 64) << "the stream was taken to its end";
+}
+
 TEST_F(Download, ACancelTheTransferHasActedOnStandsWhenTakenBack) {
     web.on("/slow.osz", {.body = archiveBytes(), .holdAfterBytes = 100});
     Reports reports;

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "engine/core/Platform.h"
+
 namespace engine {
 namespace {
 
@@ -27,7 +29,7 @@ public:
         curl_multi_add_handle(multi_.get(), easy_.get());
         const CURLcode outcome = wait();
         curl_multi_remove_handle(multi_.get(), easy_.get());
-        if (outcome != CURLE_OK) return {.error = curl_easy_strerror(outcome)};
+        if (outcome != CURLE_OK) return {.error = failure_.empty() ? curl_easy_strerror(outcome) : failure_};
 
         long status = 0;
         curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
@@ -51,6 +53,8 @@ private:
         set(CURLOPT_NOSIGNAL, 1L);
         set(CURLOPT_CONNECTTIMEOUT, long{transfer_.connectTimeout});
         set(CURLOPT_TIMEOUT, long{transfer_.totalTimeout});
+        // An announced length past the bound is refused before its body; an unannounced one is counted in take().
+        if (transfer_.maxBytes > 0) set(CURLOPT_MAXFILESIZE_LARGE, curl_off_t{transfer_.maxBytes});
         // A proxy from the environment cannot reach this machine's loopback.
         if (transfer_.url.find("://127.0.0.1:") == transfer_.url.find("://")) set(CURLOPT_PROXY, "");
         set(CURLOPT_WRITEFUNCTION, &Exchange::receive);
@@ -88,8 +92,10 @@ private:
 
     // Polled by hand, because libcurl's own progress call comes only once a second while the line is quiet.
     CURLcode wait() {
+        if (transfer_.stallTimeout > 0) lastArrivalMs_ = wallClockMs();
         for (int running = 1;;) {
             if (curl_multi_perform(multi_.get(), &running) != CURLM_OK) return CURLE_FAILED_INIT;
+            if (running != 0 && stalled()) return CURLE_OPERATION_TIMEDOUT;
             if (!reportProgress()) return CURLE_ABORTED_BY_CALLBACK;
             if (running == 0) break;
             curl_multi_poll(multi_.get(), nullptr, 0, kPollMs, nullptr);
@@ -97,6 +103,26 @@ private:
         int left = 0;
         const CURLMsg* message = curl_multi_info_read(multi_.get(), &left);
         return message ? message->data.result : CURLE_FAILED_INIT;
+    }
+
+    /// Whether nothing, not even a header, has arrived for the stall time.
+    bool stalled() {
+        if (transfer_.stallTimeout <= 0) return false;
+        curl_off_t body = 0;
+        long head = 0;
+        curl_easy_getinfo(easy_.get(), CURLINFO_SIZE_DOWNLOAD_T, &body);
+        curl_easy_getinfo(easy_.get(), CURLINFO_HEADER_SIZE, &head);
+        const std::int64_t arrived = body + head;
+        const std::int64_t now = wallClockMs();
+        // A clock set back starts the count again rather than stretching it.
+        if (arrived != arrived_ || now < lastArrivalMs_) {
+            arrived_ = arrived;
+            lastArrivalMs_ = now;
+            return false;
+        }
+        if (now - lastArrivalMs_ < std::int64_t{transfer_.stallTimeout} * 1000) return false;
+        failure_ = "nothing arrived for " + std::to_string(transfer_.stallTimeout) + " s";
+        return true;
     }
 
     bool reportProgress() const {
@@ -113,6 +139,11 @@ private:
     }
 
     bool take(std::string_view bytes) {
+        received_ += static_cast<std::int64_t>(bytes.size());
+        if (transfer_.maxBytes > 0 && received_ > transfer_.maxBytes) {
+            failure_ = "the answer passed its bound of " + std::to_string(transfer_.maxBytes) + " bytes";
+            return false;
+        }
         if (transfer_.onData) return transfer_.onData(bytes);
         body_ += bytes;
         return body_.size() <= kMaxBodyBytes;
@@ -120,6 +151,10 @@ private:
 
     const Transfer& transfer_;
     std::string body_;
+    std::int64_t received_ = 0;  ///< Body bytes.
+    std::int64_t arrived_ = 0;   ///< Header and body bytes, as last seen by stalled().
+    std::int64_t lastArrivalMs_ = 0;
+    std::string failure_;  ///< Why the transfer was ended here, when it was.
     Handle<curl_slist, curl_slist_free_all> headers_;
     Handle<curl_mime, curl_mime_free> form_;
     Handle<CURLM, curl_multi_cleanup> multi_{curl_multi_init()};

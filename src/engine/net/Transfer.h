@@ -25,6 +25,11 @@ struct Transfer {
     std::string userAgent;
     int connectTimeout = 0;  ///< Seconds; 0 for no limit.
     int totalTimeout = 0;
+    /// Seconds in which not one byte arrives, from the start on, before the transfer ends as failed; 0 for no limit.
+    /// Counted on the engine's wall clock, so that a test can step it.
+    int stallTimeout = 0;
+    /// Body bytes past which the transfer ends as failed, announced or not; 0 for no limit.
+    std::int64_t maxBytes = 0;
 
     /// Takes the body piece by piece in place of TransferResult::body; false ends the transfer as failed.
     std::function<bool(std::string_view bytes)> onData;
