@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -150,7 +151,7 @@ public:
 
 private:
     engine::Ref<engine::Layer> layer_;
-    double elapsed_ = 0;
+    std::atomic<double> elapsed_ = 0;  ///< Workers read the clock too.
 };
 
 }  // namespace fuzz
