@@ -141,7 +141,7 @@ private:
         return Byte::InEntry;
     }
 
-    /// False when the list ends here.
+    /// False when the reading ends here: the entry is no JSON, or it is the last that the page shows.
     bool endEntry() {
         if (entry_.find_first_not_of(kBlanks) == std::string::npos) return entry_.clear(), true;
         Json::Value row;
