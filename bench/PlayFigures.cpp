@@ -124,10 +124,10 @@ GameSchedule denseSchedule(double seconds) {
 }
 
 /// One slider a second of a beatmap's single line, `256,192,T,2,0,L|400:192,5000,140`: its passes run into the cap on
-/// chain notes, and each chain stays on the field for minutes.
+/// chain notes, and each chain stays on the field for minutes. The first are made once the frames are counted.
 GameSchedule longChainSchedule(double seconds) {
     GameSchedule schedule;
-    for (int ms = 1500; ms < int(seconds * 1000) - 3000; ms += 1000) {
+    for (int ms = 6500; ms < int(seconds * 1000) - 3000; ms += 1000) {
         GameScheduleInfo info;
         info.section = "HitObjects";
         info.time = ms;
