@@ -24,8 +24,8 @@ constexpr float kDownloadTick = 0.2f;
 constexpr char kDefaultTheme[] = "pink";
 constexpr char kSongsBelowStorage[] = "/Tamvelo/songs/";
 
-/// A stored number and the values that the game itself writes under its key. Any other value, a missing one or a
-/// text that is no number gets the fallback.
+/// A stored number and the values that the game itself writes under its key. Any other value, or a text that is no
+/// number, gets the fallback. A missing number reads 0, which the keys whose values take in 0 keep.
 struct IntSetting {
     const char* key;
     int low, high;
@@ -48,7 +48,7 @@ constexpr IntSetting kSwitchSettings[] = {
     {"VIBRATION", SETTING_ON, SETTING_OFF, SETTING_ON, &__settingInfo.vibration},
     {"PUSH", SETTING_ON, SETTING_OFF, SETTING_ON, &__settingInfo.push},
     {"BACKGROUND", SETTING_ON, SETTING_OFF, SETTING_ON, &__settingInfo.background},
-    {"ACCURACY", 1, 3, 1, &__settingInfo.accuracy},
+    {"ACCURACY", 0, 3, 1, &__settingInfo.accuracy},
     {"DOWNLOAD_LTE", LTE_REFUSED, LTE_ALLOWED, LTE_ALLOWED, &__settingInfo.downloadLte},
     {"GRAPHIC_QUALITY", QUALITY_HIGH, QUALITY_LOW, QUALITY_HIGH, &__settingInfo.graphicQuality},
     {"PLAY_VIEW_SIZE", 1, 3, 1, &__settingInfo.playViewSize},
@@ -60,11 +60,11 @@ constexpr int kLeastDifficulty = 1, kMostDifficulty = 500, kDefaultDifficulty = 
 /// The game stores a number as its decimal digits alone, so anything else in the text is damage.
 int storedInt(const char* key, int low, int high, int fallback) {
     const std::string text = Common::loadStringData(key);
+    if (text.empty()) return low <= 0 && 0 <= high ? 0 : fallback;
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc() && end == text.data() + text.size() && value >= low && value <= high) return value;
-    if (!text.empty())
-        engine::log("the stored {} \"{}\" is none that the game writes; {} instead", key, text, fallback);
+    engine::log("the stored {} \"{}\" is none that the game writes; {} instead", key, text, fallback);
     return fallback;
 }
 

@@ -78,7 +78,7 @@ TEST_F(DataHub, StoredNumbersOutsideWhatTheGameWritesGetTheirDefaults) {
         {"VIBRATION", 1, 2, 1, [] { return __settingInfo.vibration; }},
         {"PUSH", 1, 2, 1, [] { return __settingInfo.push; }},
         {"BACKGROUND", 1, 2, 1, [] { return __settingInfo.background; }},
-        {"ACCURACY", 1, 3, 1, [] { return __settingInfo.accuracy; }},
+        {"ACCURACY", 0, 3, 1, [] { return __settingInfo.accuracy; }},
         {"DOWNLOAD_LTE", 1, 2, 2, [] { return __settingInfo.downloadLte; }},
         {"GRAPHIC_QUALITY", 1, 2, 1, [] { return __settingInfo.graphicQuality; }},
         {"PLAY_VIEW_SIZE", 1, 3, 1, [] { return __settingInfo.playViewSize; }},
@@ -97,9 +97,10 @@ TEST_F(DataHub, StoredNumbersOutsideWhatTheGameWritesGetTheirDefaults) {
         for (const auto& key : keys) engine::store::setString(key.key, text);
         start();
         for (const auto& key : keys) {
+            // A missing number reads 0.
             int value = 0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-            const bool inRange = !text.empty() && error == std::errc() && end == text.data() + text.size() &&
+            const bool inRange = (text.empty() || (error == std::errc() && end == text.data() + text.size())) &&
                                  value >= key.low && value <= key.high;
             const double expected = inRange ? asStored(key, value) : key.fallback;
             EXPECT_FLOAT_EQ(key.field(), expected) << key.key << " \"" << text << "\"";
