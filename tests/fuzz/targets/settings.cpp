@@ -52,7 +52,7 @@ const Field kFields[] = {
     {"VIBRATION", 1, 2, [] { return __settingInfo.vibration; }},
     {"PUSH", 1, 2, [] { return __settingInfo.push; }},
     {"BACKGROUND", 1, 2, [] { return __settingInfo.background; }},
-    {"ACCURACY", 1, 3, [] { return __settingInfo.accuracy; }},
+    {"ACCURACY", 0, 3, [] { return __settingInfo.accuracy; }},  // 0 only when missing
     {"DOWNLOAD_LTE", 1, 2, [] { return __settingInfo.downloadLte; }},
     {"GRAPHIC_QUALITY", 1, 2, [] { return __settingInfo.graphicQuality; }},
     {"PLAY_VIEW_SIZE", 1, 3, [] { return __settingInfo.playViewSize; }},
