@@ -46,11 +46,19 @@ protected:
                             const std::string& body = "") {
         auto answer = std::async(std::launch::async, [&] {
             httplib::Client client("http://" + host_);
+            // A page of ten thousand songs, built on a busy machine under a sanitizer, takes longer than the
+            // client's default of five seconds.
+            client.set_read_timeout(std::chrono::seconds(60));
             if (method == "GET") return client.Get(path, headers);
             return client.Post(path, headers, body, "application/x-www-form-urlencoded");
         });
         while (answer.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) mainThread::drain();
-        return answer.get();
+        httplib::Result result = answer.get();
+        if (!result) {
+            ADD_FAILURE() << method << " " << path << ": " << httplib::to_string(result.error());
+            return {std::make_unique<httplib::Response>(), httplib::Error::Success};
+        }
+        return result;
     }
 
     /// The page that the browser shows after posting the form.
