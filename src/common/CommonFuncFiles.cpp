@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "common/CommonFunc.h"
 #include "engine/core/Log.h"
@@ -45,6 +46,7 @@ constexpr EntryBound kEntryBounds[] = {
     {"picture", std::size_t{128} << 20},
     {"song", std::size_t{256} << 20},
 };
+static_assert(std::size(kEntryBounds) == static_cast<std::size_t>(EntryKind::Song) + 1, "a bound for every kind");
 
 const EntryBound& boundOf(EntryKind kind) {
     return kEntryBounds[static_cast<std::size_t>(kind)];
