@@ -39,7 +39,7 @@ std::string toneSong() {
 
 /// An ogg of a tone, `frames` long at 44.1 kHz. A last page that claims `lastGranule` frames, when given, still has a
 /// sound checksum.
-std::string toneOgg(long frames, ogg_int64_t lastGranule = -1) {
+std::string toneOgg(long frames, ogg_int64_t lastGranule = -1, int serial = 7) {
     constexpr long kRate = 44100;
     vorbis_info info;
     vorbis_dsp_state dsp;
@@ -50,7 +50,7 @@ std::string toneOgg(long frames, ogg_int64_t lastGranule = -1) {
     vorbis_encode_init_vbr(&info, 1, kRate, 0.1f);
     vorbis_analysis_init(&dsp, &info);
     vorbis_block_init(&dsp, &block);
-    ogg_stream_init(&stream, 7);
+    ogg_stream_init(&stream, serial);
     vorbis_comment_init(&comment);
 
     std::string ogg;
@@ -153,8 +153,9 @@ TEST_F(Audio, OggPlaysAndEffectsOverlap) {
 
 TEST_F(Audio, AnOggLastsWhereItsSoundEndsWhateverItsLastPageClaims) {
     constexpr long kFrames = 6 * 44100 + 123;
+    constexpr ogg_int64_t kDay = ogg_int64_t{23} * 3600 * 44100;
     // The same sound, as written and with a last page that claims 23 hours.
-    for (const ogg_int64_t claim : {ogg_int64_t{-1}, ogg_int64_t{23} * 3600 * 44100}) {
+    for (const ogg_int64_t claim : {ogg_int64_t{-1}, kDay}) {
         const std::unique_ptr<audio::Decoder> decoder = audio::Decoder::open(toneOgg(kFrames, claim));
         ASSERT_TRUE(decoder) << claim;
         const std::int64_t length = decoder->frameCount();
@@ -166,7 +167,13 @@ TEST_F(Audio, AnOggLastsWhereItsSoundEndsWhateverItsLastPageClaims) {
         }
     }
 
-    audio::playMusic(dir.write("lying.ogg", toneOgg(kFrames, ogg_int64_t{23} * 3600 * 44100)));
+    // In a chain of two songs, each ends where its own sound does.
+    const std::unique_ptr<audio::Decoder> chain = audio::Decoder::open(toneOgg(kFrames) + toneOgg(kFrames, kDay, 9));
+    ASSERT_TRUE(chain);
+    EXPECT_EQ(framesDecoded(*chain), chain->frameCount());
+    EXPECT_NEAR(chain->frameCount(), 2 * kFrames, 2048);
+
+    audio::playMusic(dir.write("lying.ogg", toneOgg(kFrames, kDay)));
     EXPECT_NEAR(audio::musicDuration(), 6.0, 0.1);
     listen(6.2);
     EXPECT_FALSE(audio::isMusicPlaying());
