@@ -97,6 +97,8 @@ bool GameData::createNoteManiaMode(const GameScheduleInfo& row, float time) {
             head = note;
             __gameInfo.noteList.emplace_back(note);
         } else if (head) {
+            const float before = head->subNotes.empty() ? head->time : head->subNotes.back()->time;
+            if (note->time < before) head->chainInTimeOrder = false;
             head->subNotes.emplace_back(note);
         }
     }

@@ -3,6 +3,7 @@
 // lane shadows, the removal of passed notes and the spinner display.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "app/Codes.h"
@@ -68,6 +69,8 @@ public:
     void circleRotationLayer(std::span<const engine::Touch> touches);
     /// Hides the spinner display and ends the spinner state.
     void hiddenCircle();
+    /// How many times a chain line has been given a new shape, by every play so far.
+    static std::uint64_t chainLineShapes() { return chainLineShapes_; }
 
     /// The start hints, which the play layer shows at each reset and takes away at the first start.
     engine::Node* getHintLayer() const { return hintLayer; }
@@ -104,4 +107,5 @@ private:
     engine::Label* hintText = nullptr;
     engine::Sprite* hintArrow = nullptr;
     QNLabel2* syncHint = nullptr;
+    static std::uint64_t chainLineShapes_;
 };

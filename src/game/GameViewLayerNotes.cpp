@@ -80,9 +80,14 @@ void GameViewLayer::placeSlider(NoteLayer* head, float now) {
     setHiddenNote(int(*y), head->noteSprite, head->isDimmed() ? NoteLayer::kDimmedOpacity : 255);
     setShadowNote(head);
 
+    // Later notes stand higher, until the height law leaves them waiting above the field, as it then leaves every
+    // note after them (for a positive travel time and a bottom line below the top).
+    const bool restWait = head->chainInTimeOrder && __gameInfo.noteMoveTime > 0 && viewHeight > 0 &&
+                          __gameInfo.playViewHeight - Common::getAreaPerfectCenter() > 0;
     for (NoteLayer* sub : head->subNotes) {
         if (sub->time == 0) continue;
         const auto subY = heightOf(sub->time, Common::getCurrentTime());
+        if (!subY && restWait) break;
         if (!subY) continue;
         sub->holder->setPosition({sub->posX, *subY});
         const double subScale = rate * 0.1 + 1.35 * double(*subY) / viewHeight;
@@ -94,6 +99,8 @@ void GameViewLayer::placeSlider(NoteLayer* head, float now) {
     drawChainLines(head);
 }
 
+std::uint64_t GameViewLayer::chainLineShapes_ = 0;
+
 void GameViewLayer::drawChainLines(NoteLayer* head) {
     NoteLayer* from = head;
     for (std::size_t next = 0; from; ++next) {
@@ -104,9 +111,18 @@ void GameViewLayer::drawChainLines(NoteLayer* head) {
         }
         NoteLayer* to = head->subNotes[next];
         if (line && from->holder && to->holder) {
-            line->setVisible(true);
             const Point a = from->holder->getPosition(), b = to->holder->getPosition();
+            // Drawn again between the same ends, the line would come out the same: most of a long chain waits
+            // above the field or has long passed.
+            const NoteLayer::LineDrawing drawing{a, b, __gameInfo.hiddenMode, __gameInfo.playViewHeight};
+            if (line->isVisible() && from->lineDrawn == drawing) {
+                from = to;
+                continue;
+            }
+            from->lineDrawn = drawing;
+            line->setVisible(true);
             if (b.y >= 0) {
+                ++chainLineShapes_;
                 // A strip from this note to the next, turned to run along the segment.
                 const Point d = b - a;
                 const float length = std::sqrt(d.lengthSquared());

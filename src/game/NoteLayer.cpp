@@ -1,6 +1,9 @@
 #include "game/NoteLayer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 
 #include "app/Globals.h"
 #include "common/Common.h"
@@ -24,6 +27,16 @@ Node* chainLinesOf(Sprite* playView) {
 }
 
 }  // namespace
+
+bool NoteLayer::LineDrawing::operator==(const LineDrawing& other) const {
+    const auto bits = [](const LineDrawing& drawing) {
+        return std::array{
+            std::bit_cast<std::uint32_t>(drawing.from.x),     std::bit_cast<std::uint32_t>(drawing.from.y),
+            std::bit_cast<std::uint32_t>(drawing.to.x),       std::bit_cast<std::uint32_t>(drawing.to.y),
+            std::bit_cast<std::uint32_t>(drawing.hiddenMode), std::bit_cast<std::uint32_t>(drawing.viewHeight)};
+    };
+    return bits(*this) == bits(other);
+}
 
 NoteLayer::~NoteLayer() = default;
 
@@ -172,10 +185,12 @@ void NoteLayer::setFever(bool on) {
                 repeatForever(sequence({fadeTo(0.05f, 0), delay(0.05f), fadeTo(0.05f, 255), delay(0.05f)})));
         }
         if (lineSprite) lineSprite->setFile(kLineRed);
+        lineDrawn.reset();
     } else {
         noteSprite->stopAllActions();
         noteSprite->setFrame("game/noteBlue.png");
         if (lineSprite) lineSprite->setFile(kLineBlue);
+        lineDrawn.reset();
     }
 }
 

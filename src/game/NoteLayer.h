@@ -2,6 +2,7 @@
 // spinner display that the play layer keeps. The note generator fills the record; the play display moves it.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/scene/Layer.h"
@@ -68,11 +69,23 @@ public:
     engine::Sprite* spinSprite = nullptr;
     /// The line to the next chain note; hidden until the display draws it.
     engine::Sprite* lineSprite = nullptr;
+    /// What the line was last drawn from, while that drawing still stands: a line whose ends stayed put is left as it
+    /// is. A new picture for the line drops it.
+    struct LineDrawing {
+        engine::Point from, to;
+        int hiddenMode = 0;
+        float viewHeight = 0;
+        /// Bit for bit, so that -0 and 0 (which turn a line differently) count as different.
+        bool operator==(const LineDrawing& other) const;
+    };
+    std::optional<LineDrawing> lineDrawn;
     QNLabel* spinLabel = nullptr;
 
     int state = NOTE_LIVE;
     /// A head's chain notes, in time order. Each is a child of the playfield.
     std::vector<engine::Ref<NoteLayer>> subNotes;
+    /// No chain note comes before the one ahead of it: then once one waits above the field, all after it wait too.
+    bool chainInTimeOrder = true;
     int grade = 0;  ///< What a touch gave the head (a Grade).
     /// The screen point of the slider point that the note was made from.
     engine::Point objectPoint;

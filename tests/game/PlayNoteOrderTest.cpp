@@ -9,6 +9,7 @@
 
 #include "PlayFixture.h"
 #include "game/GameRules.h"
+#include "game/GameViewLayer.h"
 
 namespace playtest {
 namespace {
@@ -116,6 +117,54 @@ TEST_F(PlayNoteOrder, ThousandsOfChainNotesAreMadeRaisedAndTakenAwayForWorkThatF
     // Each note is raised once, by the raise before the next time's notes.
     EXPECT_LE(engine::treeStats().reorders - start.reorders, made);
     EXPECT_EQ(overworkedFrames, 0u) << "first: " << worstFrame;
+}
+
+TEST_F(PlayNoteOrder, AChainsLinesAreShapedAgainOnlyWhereTheirNotesMoveOrTheirPictureChanges) {
+    // A chain that stays for minutes, and a curve that comes and goes within seconds; fever comes on half-way.
+    play({longSlider(2000, {{256, 192}, {400, 192}}, 5000), longSlider(3000, curve(2000), 2),
+          hitObject(6000, {{osuX(3), 192}})});
+
+    std::set<int> seen;
+    std::size_t made = 0, overworkedFrames = 0, lines = 0, unshapedLines = 0;
+    std::string worstFrame;
+    bool fever = false;
+    while (now() < 8) {
+        const bool turning = !fever && now() > 5;
+        if (turning) game->getGameData()->changeFeverMode(true);
+        fever = fever || turning;
+        const std::uint64_t before = GameViewLayer::chainLineShapes();
+        driver.step();
+        const std::uint64_t shapes = GameViewLayer::chainLineShapes() - before;
+        // What may need a new shape: the lines of a chain whose head comes into view now, of notes on the field and
+        // of each chain's first note still waiting above it; and every line once as fever gives them another picture.
+        std::size_t newNotes = 0, onField = 0;
+        for (const NoteLayer* head : __gameInfo.noteList) {
+            if (head->holder->getPosition().y <= __gameInfo.playViewHeight && seen.insert(head->objectId).second) {
+                newNotes += 1 + head->subNotes.size();
+            }
+            const NoteLayer* from = head;
+            for (const NoteLayer* sub : head->subNotes) {
+                const float y = sub->holder->getPosition().y;
+                if (y >= 0 && y <= __gameInfo.playViewHeight) ++onField;
+                // A line to a note at or above the bottom line runs as a strip to it, in fever's picture too.
+                if (fever && !turning && y >= 0 && from->lineSprite->isVisible()) {
+                    ++lines;
+                    if (from->lineSprite->getTextureRect().height != 20) ++unshapedLines;
+                }
+                from = sub;
+            }
+        }
+        made += newNotes;
+        const std::size_t allowed = turning ? made : newNotes + onField + 2 * __gameInfo.noteList.size();
+        if (shapes > allowed && overworkedFrames++ == 0) {
+            worstFrame = fmt::format("{} shapes at {:.2f} s with {} notes new and {} on the field", shapes, now(),
+                                     newNotes, onField);
+        }
+    }
+    EXPECT_GE(made, 2u * 3999) << "the chains came into view";
+    EXPECT_EQ(overworkedFrames, 0u) << "first: " << worstFrame;
+    EXPECT_GT(lines, 1000u);
+    EXPECT_EQ(unshapedLines, 0u) << "of " << lines << " lines in fever";
 }
 
 }  // namespace
