@@ -3,12 +3,14 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/MusicInfo.h"
 #include "engine/core/Value.h"
 #include "engine/scene/Layer.h"
 #include "library/QNAssetsManager.h"
+#include "library/Worker.h"
 #include "widgets/RemoteImage.h"
 
 struct ServerResult;
@@ -93,7 +95,8 @@ private:
     void startDownload(const std::string& url, MusicInfo& entry);
     void endDownload(const std::string& url);
     void updateAlbumImages();
-    static bool createAlbumImage(const AlbumImageJob& job);
+    /// Decodes, scales and writes one thumbnail, on the loader's worker.
+    static bool createAlbumImage(AlbumImageJob& job);
     void albumImageDone(const std::string& setID, bool made);
 
     const engine::Weak<engine::Object> self_{this};  ///< Made here, because a worker cannot.
@@ -103,4 +106,5 @@ private:
     double clock_ = 0;    ///< What MusicPlayerStruct::musicTime is rounded from.
     std::map<std::string, engine::Ref<RemoteImage>> albumImageLoaders;
     int albumImageCount = 0;
+    std::map<std::string, std::unique_ptr<Worker::Busy>> albumImageWork_;  ///< Until each loader's answer is in.
 };

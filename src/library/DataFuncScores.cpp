@@ -8,6 +8,7 @@
 #include "engine/files/Files.h"
 #include "library/DataFunc.h"
 #include "library/SetFiles.h"
+#include "library/Worker.h"
 #include "online/ServerRequest.h"
 
 namespace {
@@ -50,7 +51,8 @@ void putRankingRow(Json::Value& list, const Json::Value& row) {
 
 struct DataFunc::AlbumImageJob {
     std::string setID;
-    std::string picture;  ///< The bytes of the set's picture, read on the loader's worker.
+    SetFiles files;
+    std::string picture;  ///< The set's picture entry.
     std::string savePath;
 };
 
@@ -129,6 +131,7 @@ void DataFunc::updateAlbumImages() {
             loader->delegate = this;
             loader->requestZipImage(entry);
             albumImageLoaders[key] = loader;
+            albumImageWork_[key] = std::make_unique<Worker::Busy>();
         } else if (entry.albumStatus == AlbumStatus::Made) {
             --albumImageCount;
             entry.albumStatus = AlbumStatus::Shown;
@@ -140,17 +143,17 @@ void DataFunc::updateAlbumImages() {
 }
 
 void DataFunc::responseZipImage(const MusicInfo& set) {
-    // On the loader's worker, which reads the archive. Pictures are decoded on the main thread alone.
-    SetFiles files(set.fileInfo);
-    const std::string name = files.backgroundOf(set);
-    AlbumImageJob job{set.setID, name.empty() ? std::string() : files.read(name, EntryKind::Picture),
-                      docPath_ + thumbnailName(set)};
-    engine::mainThread::post(self_, [this, job = std::move(job)] { albumImageDone(job.setID, createAlbumImage(job)); });
+    // On the loader's worker: the picture is read, decoded, scaled and written here, and the main thread only hears
+    // whether the thumbnail is there.
+    AlbumImageJob job{set.setID, SetFiles(set.fileInfo), {}, docPath_ + thumbnailName(set)};
+    job.picture = job.files.backgroundOf(set);
+    const bool made = createAlbumImage(job);
+    engine::mainThread::post(self_, [this, setID = set.setID, made] { albumImageDone(setID, made); });
 }
 
-bool DataFunc::createAlbumImage(const AlbumImageJob& job) {
+bool DataFunc::createAlbumImage(AlbumImageJob& job) {
     const std::optional<engine::Image> picture =
-        job.picture.empty() ? std::nullopt : engine::Image::decode(job.picture);
+        job.picture.empty() ? std::nullopt : job.files.readPicture(job.picture);
     if (!picture || picture->width <= 0) {
         engine::log("no album picture for {}", job.setID);
         return false;
@@ -160,6 +163,7 @@ bool DataFunc::createAlbumImage(const AlbumImageJob& job) {
 }
 
 void DataFunc::albumImageDone(const std::string& setID, bool made) {
+    albumImageWork_.erase(setID);
     const auto entry = __scheduleMusicImageCreate.find(setID);
     if (entry == __scheduleMusicImageCreate.end() || entry->second.albumStatus != AlbumStatus::Requested) return;
     if (made) {

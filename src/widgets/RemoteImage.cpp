@@ -156,6 +156,7 @@ void RemoteImage::updateZipImage() {
     // The worker gets its own copies, so the loader may take the next set while it runs.
     worker_ = std::thread([this, delegate = delegate, set = musicInfo_] {
         if (delegate) delegate->responseZipImage(set);
+        engine::Image::releaseThread();
         working_ = false;
     });
 }

@@ -439,6 +439,31 @@ TEST_F(DataHub, EverySyncLeavesEachPlayerOnceInEachRankingWithTheNewestRow) {
     EXPECT_EQ(me.userMusicScore["42"]["1"]["10"]["score"], 5);
 }
 
+TEST_F(DataHub, AThumbnailIsDrawnAndWrittenBeforeTheMainThreadTakesItsAnswer) {
+    DataFunc* hub = makeHub();
+    hub->returnCallFuncAdmob(nullptr);  // Starts the tick that makes thumbnails.
+    engine::Image picture{.width = 600, .height = 300, .rgba = std::vector<std::uint8_t>(600 * 300 * 4)};
+    for (std::size_t i = 0; i < picture.rgba.size(); ++i) picture.rgba[i] = static_cast<std::uint8_t>(i * 7 / 5);
+    const std::string path =
+        folders.folder("s1", {{"map.osu", Osu{.setId = "1"}.text()}, {"bg.jpg", picture.encodePng()}});
+    MusicInfo& entry = __scheduleMusicImageCreate["1"] = FolderParsingLayer::getUnZipFileList(
+        {.zipFilePath = folders.songs(), .zipFileName = "s1", .fullnamepath = path, .fileType = SetFileType::Folder},
+        true);
+    const std::string thumbnail = thumbnailPath(entry);
+
+    ASSERT_TRUE(driver.runUntil([&] { return entry.albumStatus == AlbumStatus::Requested; }, 1));
+    ASSERT_TRUE(driver.waitUndelivered([&] { return std::filesystem::exists(thumbnail); }));
+    EXPECT_EQ(entry.albumStatus, AlbumStatus::Requested);
+    const auto made = engine::Image::decode(support::readFile(thumbnail));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->rgba, picture.scaled(300, 150).rgba);
+
+    driver.step();
+    EXPECT_EQ(entry.albumStatus, AlbumStatus::Made);
+    driver.run(0.2);
+    EXPECT_EQ(entry.albumStatus, AlbumStatus::Shown);
+}
+
 TEST_F(DataHub, UnreadablePicturesGiveTheirPlaceToTheNextThumbnail) {
     DataFunc* hub = makeHub();
     hub->returnCallFuncAdmob(nullptr);  // Starts the tick that makes thumbnails.

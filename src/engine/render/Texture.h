@@ -19,6 +19,9 @@ struct Image {
 
     /// Knows the format by its content. Nothing for a damaged picture or one of absurd size or shape.
     static std::optional<Image> decode(std::string_view bytes);
+    /// Frees what decoding keeps for the calling thread, such as the reason of a refusal. A worker thread that decoded
+    /// calls it before it ends.
+    static void releaseThread();
     Image scaled(int newWidth, int newHeight) const;
     std::string encodePng() const;
     Color pixel(int x, int y) const;

@@ -146,6 +146,10 @@ bool Driver::waitForPosted(std::size_t count) {
     return waitForThreads([count] { return mainThread::waiting() >= count; }, false);
 }
 
+bool Driver::waitUndelivered(const std::function<bool()>& condition) {
+    return waitForThreads(condition, false);
+}
+
 void Driver::setBusyCheck(std::function<bool()> isBusy) {
     state_->isBusy = std::move(isBusy);
 }

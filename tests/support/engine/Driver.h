@@ -42,6 +42,9 @@ public:
     /// Waits for threads as waitUntil does, but delivers nothing: until that much work is posted for the next frame, so
     /// that answers from several threads come in one frame. Gives up after a minute.
     [[nodiscard]] bool waitForPosted(std::size_t count);
+    /// Waits for threads as waitUntil does, but delivers nothing: for work that must be done before the main thread
+    /// takes any of it. Gives up after a minute.
+    [[nodiscard]] bool waitUndelivered(const std::function<bool()>& condition);
     /// While this says yes, each step first waits for it to end. At first: while an HTTP request is under way.
     void setBusyCheck(std::function<bool()> isBusy);
 
