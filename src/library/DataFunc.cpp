@@ -172,6 +172,12 @@ DataFunc::DataFunc() : docPath_(__docPath) {
     __musicPlayer.albumImageStatus.clear();
     albumImageCount = 0;
     __settingInfo.isTempRemoved = false;
+
+    std::vector<std::string> copies;
+    for (const int index : {1, 2}) {
+        for (const char* extension : {"mp3", "ogg"}) copies.push_back(songCopy(index, extension));
+    }
+    songLoader_ = std::make_unique<SongLoader>(std::move(copies));
 }
 
 DataFunc::~DataFunc() {

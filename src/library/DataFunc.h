@@ -10,6 +10,7 @@
 #include "engine/core/Value.h"
 #include "engine/scene/Layer.h"
 #include "library/QNAssetsManager.h"
+#include "library/SongLoader.h"
 #include "library/Worker.h"
 #include "widgets/RemoteImage.h"
 
@@ -86,6 +87,11 @@ public:
 private:
     struct AlbumImageJob;
 
+    /// Stops the song, and the start of any song still on its way. Gives the number of the next start.
+    int stopSong();
+    void songLoaded(int request, const std::string& location, const std::string& song, SongLoader::Loaded loaded);
+    /// The extracted copy of an archived song in the data folder; index 1 and 2 take turns.
+    std::string songCopy(int index, const std::string& extension) const;
     void updateMenuClock(float seconds);
     void updatePlayClock(float seconds);
     void setClock(double seconds);
@@ -102,8 +108,11 @@ private:
     const engine::Weak<engine::Object> self_{this};  ///< Made here, because a worker cannot.
     const std::string docPath_;                      ///< For the thumbnail workers, which may not read the globals.
     MusicInfo backgroundInfo;
-    int songChoice_ = 0;  ///< Counts choices, so that a delayed start knows when it has been overtaken.
-    double clock_ = 0;    ///< What MusicPlayerStruct::musicTime is rounded from.
+    int songChoice_ = 0;    ///< Counts choices, so that a delayed start knows when it has been overtaken.
+    int songRequest_ = 0;   ///< Counts starts and stops, so that a loaded song knows when it has been overtaken.
+    std::string songFile_;  ///< What the latest start plays, until the song is stopped.
+    std::unique_ptr<SongLoader> songLoader_;
+    double clock_ = 0;  ///< What MusicPlayerStruct::musicTime is rounded from.
     std::map<std::string, engine::Ref<RemoteImage>> albumImageLoaders;
     int albumImageCount = 0;
     std::map<std::string, std::unique_ptr<Worker::Busy>> albumImageWork_;  ///< Until each loader's answer is in.

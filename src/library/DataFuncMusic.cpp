@@ -4,6 +4,7 @@
 #include "common/Common.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Platform.h"
 #include "engine/files/Files.h"
 #include "library/DataFunc.h"
@@ -42,38 +43,62 @@ void DataFunc::advanceClock(float seconds) {
 void DataFunc::playBackgroundMusic(const MusicInfo& set) {
     if (set.fileInfo.zipFilePath.empty() || set.mp3.empty()) return;
     const std::string location = set.fileInfo.zipFilePath + set.fileInfo.zipFileName;
-    SetFiles files(location, set.fileInfo.fileType != SetFileType::Archive);
+    const bool isFolder = set.fileInfo.fileType == SetFileType::Folder;
+    auto files = std::make_unique<SetFiles>(location, set.fileInfo.fileType != SetFileType::Archive);
     // The song that the chosen difficulty names, which need not be the set's last one.
-    const std::string song = files.songOf(set);
+    const std::string song = files->songOf(set);
     if (song.empty()) return;
 
-    std::string file;
-    if (set.fileInfo.fileType == SetFileType::Folder) {
-        file = location + "/" + song;
+    SongLoader::Start start{.files = std::move(files), .song = song, .extract = !isFolder};
+    if (isFolder) {
+        start.file = location + "/" + song;
     } else {
         __musicPlayer.tmpMusicIndex = __musicPlayer.tmpMusicIndex == 1 ? 2 : 1;
-        file = __docPath + kTempFolder + "tmp." + std::to_string(__musicPlayer.tmpMusicIndex) + "." +
-               songExtension(set.musicExt);
-        const std::string bytes = files.read(song, EntryKind::Song);
-        if (bytes.empty() || !engine::files::write(file, bytes)) {
-            // An older copy there is another set's song.
-            engine::log("## cannot extract the song {} of {} ##", song, location);
-            engine::audio::stopMusic();
-            return;
-        }
+        start.file = songCopy(__musicPlayer.tmpMusicIndex, songExtension(set.musicExt));
     }
-
+    // The song is read, extracted and opened on the loader's thread; it starts in a later frame. The one before it
+    // ends now, so that its clock cannot run out meanwhile.
     __musicPlayer.duration = 0;
+    const int request = stopSong();
+    songFile_ = start.file;
+    songLoader_->load(std::move(start), [this, self = self_, request, location, song](SongLoader::Loaded loaded) {
+        auto held = std::make_shared<SongLoader::Loaded>(std::move(loaded));
+        engine::mainThread::post(
+            self, [this, request, location, song, held] { songLoaded(request, location, song, std::move(*held)); });
+    });
+}
+
+int DataFunc::stopSong() {
     engine::audio::stopMusic();
-    engine::audio::playMusic(file);
+    songFile_.clear();
+    return ++songRequest_;
+}
+
+void DataFunc::songLoaded(int request, const std::string& location, const std::string& song,
+                          SongLoader::Loaded loaded) {
+    if (request != songRequest_) {
+        // Overtaken: it never plays, so its copy goes too.
+        songLoader_->tidy(songFile_);
+        return;
+    }
+    if (!loaded.extracted) {
+        engine::log("## cannot extract the song {} of {} ##", song, location);
+        return;
+    }
+    __musicPlayer.duration = 0;
+    engine::audio::playMusic(std::move(loaded.song));
     engine::audio::setMusicVolume(1.0f);
     __musicPlayer.musicState = MusicState::Started;
     __musicPlayer.musicFilePath = location + "/" + song;
     if (delegate) delegate->reloadMusicList();
 }
 
+std::string DataFunc::songCopy(int index, const std::string& extension) const {
+    return docPath_ + kTempFolder + "tmp." + std::to_string(index) + "." + extension;
+}
+
 void DataFunc::setBackgroundInfo(MusicInfo set, bool random, int depth, float delay) {
-    engine::audio::stopMusic();
+    stopSong();
     const auto& list = __musicPlayer.musicList;
     if (list.size() < 2) return;
 

@@ -10,9 +10,12 @@
 #include "common/Common.h"
 #include "common/CommonFunc.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/MainThread.h"
 #include "engine/files/Store.h"
+#include "engine/net/HttpClient.h"
 #include "library/DataFunc.h"
 #include "library/FolderParsingLayer.h"
+#include "library/Worker.h"
 #include "support/base/ScriptedServer.h"
 #include "support/base/Song.h"
 #include "support/engine/Driver.h"
@@ -31,8 +34,22 @@ struct Hub : DataFuncDelegate {
     double noteTime = 0;
 };
 
+/// The extracted songs left in the data folder.
+std::vector<std::string> songCopies(const std::string& documents) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(documents + "tmp")) {
+        if (const std::string name = entry.path().filename(); name.starts_with("tmp.")) names.push_back(name);
+    }
+    return names;
+}
+
 class DataHub : public testing::Test {
 protected:
+    // Game time stands still while songs and thumbnails are made, however slow the machine.
+    DataHub() {
+        driver.setBusyCheck([] { return engine::http::pendingCount() > 0 || Worker::anyBusy(); });
+    }
+
     DataFunc* makeHub() {
         DataFunc* hub = DataFunc::create();
         hub->delegate = &delegate;
@@ -282,8 +299,8 @@ TEST_F(DataHub, ThePlayClockHoldsTheSongThenCountsInDoublePrecision) {
     __gameInfo.playTime = PLAY_TIME_90;
 
     hub->setBackgroundInfo(set, false, 0, 0);
-    ASSERT_EQ(__musicPlayer.musicState, MusicState::Started);
     driver.step();
+    ASSERT_EQ(__musicPlayer.musicState, MusicState::Started);
     hub->updateBackgroundMusic(0.01f);
     EXPECT_EQ(__musicPlayer.musicState, MusicState::Started) << "the clock waits for the play to start";
 
@@ -328,34 +345,98 @@ TEST_F(DataHub, AnEndedMenuSongRepeatsOnTheDifficultyListAndMovesOnInTheList) {
     while (__musicPlayer.musicTime < duration + 0.18f) hub->updateBackgroundMusic(0.01f);
     EXPECT_EQ(delegate.songsStarted, 1);
     for (int tick = 0; tick < 5; ++tick) hub->updateBackgroundMusic(0.01f);
+    driver.step();
     EXPECT_EQ(delegate.songsStarted, 2);
     EXPECT_LT(__musicPlayer.musicTime, 0.1f);
 }
 
-TEST_F(DataHub, AnArchivedSongIsExtractedOrNothingPlays) {
+TEST_F(DataHub, AnArchivedSongIsExtractedAndOpenedBeforeTheMainThreadTakesIt) {
     DataFunc* hub = makeHub();
     const std::string song = support::silentSong(2);
     folders.archive("set.osz", {{"map.osu", Osu{}.text()}, {"song.mp3", song}});
-    MusicInfo set = FolderParsingLayer::getUnZipFileList(
+    const MusicInfo set = FolderParsingLayer::getUnZipFileList(
         {.zipFilePath = folders.songs(), .zipFileName = "set.osz", .fullnamepath = folders.songs() + "set.osz"}, false);
     const std::string first = folders.documents() + "tmp/tmp.1.mp3";
     const std::string second = folders.documents() + "tmp/tmp.2.mp3";
 
+    const std::size_t queued = engine::mainThread::waiting();
     hub->playBackgroundMusic(set);
-    hub->playBackgroundMusic(set);
+    EXPECT_FALSE(engine::audio::willPlayMusic());
+    ASSERT_TRUE(driver.waitForPosted(queued + 1));
     EXPECT_EQ(support::readFile(first), song);
-    EXPECT_EQ(support::readFile(second), song);
-    EXPECT_EQ(__musicPlayer.tmpMusicIndex, 2);
+    EXPECT_EQ(delegate.songsStarted, 0);
+    // Opened already: the main thread reads nothing.
+    std::filesystem::remove(first);
+    driver.step();
+    EXPECT_TRUE(engine::audio::willPlayMusic());
+    EXPECT_EQ(__musicPlayer.musicState, MusicState::Started);
+    EXPECT_EQ(__musicPlayer.musicFilePath, folders.songs() + "set.osz/song.mp3");
+    EXPECT_EQ(delegate.songsStarted, 1);
 
-    // The archive has lost its song: the older copy belongs to another set and must not play.
-    support::writeFile(first, "another set's song");
-    folders.archive("set.osz", {{"map.osu", Osu{}.text()}});
-    __musicPlayer.musicState = MusicState::Chosen;
+    // The next start takes the other copy, and the one it replaces goes.
+    support::writeFile(first, song);
     hub->playBackgroundMusic(set);
     driver.step();
-    EXPECT_EQ(__musicPlayer.musicState, MusicState::Chosen);
+    EXPECT_EQ(__musicPlayer.tmpMusicIndex, 2);
+    EXPECT_EQ(support::readFile(second), song);
+    EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_EQ(delegate.songsStarted, 2);
+}
+
+TEST_F(DataHub, ARefusedSongLeavesNoCopyBehind) {
+    const struct {
+        const char* name;
+        std::vector<support::ZipEntry> entries;
+        MusicState state;  ///< A song that is no sound still counts as started, and then never runs.
+    } cases[] = {
+        {"no song entry", {{"map.osu", Osu{}.text()}}, MusicState::Chosen},
+        {"no sound", {{"map.osu", Osu{}.text()}, {"song.mp3", std::string(1 << 20, '\0')}}, MusicState::Started},
+    };
+    DataFunc* hub = makeHub();
+    folders.archive("set.osz", {{"map.osu", Osu{}.text()}, {"song.mp3", support::silentSong(1)}});
+    const MusicInfo set = FolderParsingLayer::getUnZipFileList(
+        {.zipFilePath = folders.songs(), .zipFileName = "set.osz", .fullnamepath = folders.songs() + "set.osz"}, false);
+    for (const auto& c : cases) {
+        folders.archive("set.osz", c.entries);
+        // Another set's older copies must neither play nor stay.
+        for (const char* copy : {"tmp/tmp.1.mp3", "tmp/tmp.2.mp3"}) {
+            support::writeFile(folders.documents() + copy, support::silentSong(1));
+        }
+        __musicPlayer.musicState = MusicState::Chosen;
+        hub->playBackgroundMusic(set);
+        driver.step();
+        EXPECT_EQ(__musicPlayer.musicState, c.state) << c.name;
+        EXPECT_FALSE(engine::audio::willPlayMusic()) << c.name;
+        EXPECT_EQ(songCopies(folders.documents()), std::vector<std::string>()) << c.name;
+    }
+}
+
+TEST_F(DataHub, OnlyTheLastOfQuickStartsPlaysAndKeepsNoCopy) {
+    DataFunc* hub = makeHub();
+    folders.archive("set.osz", {{"map.osu", Osu{}.text()}, {"song.mp3", support::silentSong(2)}});
+    const MusicInfo archived = FolderParsingLayer::getUnZipFileList(
+        {.zipFilePath = folders.songs(), .zipFileName = "set.osz", .fullnamepath = folders.songs() + "set.osz"}, false);
+    const MusicInfo folder = songSet("folder", 1);
+
+    hub->playBackgroundMusic(archived);
+    hub->playBackgroundMusic(archived);
+    hub->playBackgroundMusic(folder);
+    driver.step();
+    driver.step();
+    EXPECT_EQ(delegate.songsStarted, 1);
+    EXPECT_EQ(__musicPlayer.musicFilePath, folders.songs() + "folder/song.mp3");
+    EXPECT_TRUE(engine::audio::willPlayMusic());
+    EXPECT_EQ(songCopies(folders.documents()), std::vector<std::string>());
+
+    // A new choice stops a song that is still on its way.
+    hub->playBackgroundMusic(archived);
+    __musicPlayer.musicList = {archived};
+    hub->setBackgroundInfo(archived, false, 0, 0);
+    driver.step();
+    driver.step();
+    EXPECT_EQ(delegate.songsStarted, 1);
     EXPECT_FALSE(engine::audio::willPlayMusic());
-    EXPECT_EQ(support::readFile(first), "another set's song");
+    EXPECT_EQ(songCopies(folders.documents()), std::vector<std::string>());
 }
 
 TEST_F(DataHub, RankingAnswersFillTheCacheAndFailuresClearTheMark) {

@@ -87,7 +87,21 @@ void pauseEffects(bool paused) {
 }  // namespace
 
 void playMusic(const std::string& path) {
-    auto song = Voice::load(path);
+    playMusic(Voice::load(path));
+}
+
+std::unique_ptr<Voice> loadMusic(const std::string& path) {
+    return Voice::load(path);
+}
+
+std::unique_ptr<Voice> loadMusic(const std::string& path, std::string bytes) {
+    if (auto decoder = Decoder::open(std::move(bytes))) return std::make_unique<Voice>(std::move(decoder));
+    log("not an mp3 or ogg file : {}", path);
+    return nullptr;
+}
+
+void playMusic(std::unique_ptr<Voice> song) {
+    // The song it replaces goes once the mixer is free again.
     const Locked mixer;
     mixer->music.swap(song);
     if (mixer->music) mixer->anchor();

@@ -1,14 +1,24 @@
 // One song and any number of effects, mp3 or ogg, mixed into the sound device or into a silent sink.
-// Main thread only; a relative path names an asset.
+// Main thread only, but for loadMusic(); a relative path names an asset.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 
 namespace engine::audio {
 
+class Voice;
+
 /// Replaces the song and starts it. A file that is no song leaves nothing loaded.
 void playMusic(const std::string& path);
+/// Reads and opens a song on any thread, so that starting it costs the main thread next to nothing. Null, and a log
+/// line, for a file that is no song.
+std::unique_ptr<Voice> loadMusic(const std::string& path);
+/// The same for the bytes of that file, when the caller holds them already.
+std::unique_ptr<Voice> loadMusic(const std::string& path, std::string bytes);
+/// Replaces the song with one that loadMusic() opened, and starts it. Null leaves nothing loaded.
+void playMusic(std::unique_ptr<Voice> song);
 void stopMusic();
 void pauseMusic();
 void resumeMusic();

@@ -6,10 +6,12 @@
 #include "app/AppConfig.h"
 #include "app/Globals.h"
 #include "common/Common.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "game/GameResult.h"
 #include "library/FolderParsingLayer.h"
+#include "library/Worker.h"
 #include "support/base/ScriptedServer.h"
 #include "support/base/Song.h"
 
@@ -29,6 +31,8 @@ Driver::Options dataFolderIn(const TempDir& work) {
 PlayFolders::PlayFolders() : driver(dataFolderIn(work)) {
     __docPath = work / "doc/";
     __settingInfo.songsFolder = work / "songs/";
+    // Game time stands still while the song is read and opened, however slow the machine.
+    driver.setBusyCheck([] { return engine::http::pendingCount() > 0 || Worker::anyBusy(); });
 }
 
 void PlayFolders::addSet(std::string_view beatmap, double songSeconds) const {
