@@ -29,7 +29,8 @@ void GameData::setNoteLayerUp() {
     auto& notes = __gameInfo.noteList;
     auto first = notes.end();
     while (first != notes.begin() && !(first[-1] && first[-1]->getZOrder() == kRaisedZOrder)) --first;
-    for (NoteLayer* note : std::ranges::subrange(first, notes.end())) {
+    for (auto made = first; made != notes.end(); ++made) {
+        NoteLayer* note = *made;
         if (!note) continue;
         note->setZOrder(kRaisedZOrder);
         for (NoteLayer* sub : note->subNotes) sub->setZOrder(kRaisedZOrder);
