@@ -4,18 +4,6 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
-// GCC names the address checker one way and Clang another.
-#if defined(__SANITIZE_ADDRESS__)
-#define TAMVELO_LEAK_CHECKER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAMVELO_LEAK_CHECKER 1
-#endif
-#endif
-#if defined(TAMVELO_LEAK_CHECKER)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -79,16 +67,6 @@ public:
                 return static_cast<OggDecoder*>(self)->seekBytes(offset, whence) < 0 ? -1 : 0;
             },
             nullptr, [](void* self) -> long { return static_cast<OggDecoder*>(self)->seekBytes(0, SEEK_CUR); }};
-#if defined(TAMVELO_LEAK_CHECKER)
-        // The library leaks a few bytes when it cannot read the headers of a chained file's later link. Under the
-        // leak checker a file is first opened out of its sight, and one that opens is opened again in its sight.
-        __lsan_disable();
-        const bool opens = ov_open_callbacks(this, &file_, nullptr, 0, callbacks) == 0;
-        __lsan_enable();
-        if (!opens) return;
-        ov_clear(&file_);
-        seekBytes(0, SEEK_SET);
-#endif
         isOpen_ = ov_open_callbacks(this, &file_, nullptr, 0, callbacks) == 0;
         if (!isOpen_) return;
         rate_ = ov_info(&file_, -1)->rate;
@@ -124,9 +102,7 @@ public:
         return static_cast<std::size_t>(frames);
     }
 
-    void seek(std::int64_t frame) override {
-        ov_pcm_seek(&file_, frame);
-    }
+    void seek(std::int64_t frame) override { ov_pcm_seek(&file_, frame); }
 
 private:
     /// The frames that the audio packets of one link decode to: each after the first gives a quarter of its own block
