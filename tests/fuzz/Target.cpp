@@ -20,3 +20,18 @@ const std::vector<Target>& targets() {
 }
 
 }  // namespace fuzz
+
+// The kept inputs hold damaged songs on which the ogg library itself loses a few bytes: when it cannot read the
+// headers of a chained file's later link. The test suites, whose songs are whole, still see every leak of that library.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAMVELO_LEAK_CHECKER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TAMVELO_LEAK_CHECKER)
+extern "C" const char* __lsan_default_suppressions();
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libvorbisfile.so\n";
+}
+#endif

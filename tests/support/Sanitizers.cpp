@@ -1,19 +1,4 @@
-// What the checkers are told to overlook: code that is not ours.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAMVELO_LEAK_CHECKER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(TAMVELO_LEAK_CHECKER)
-extern "C" const char* __lsan_default_suppressions();
-
-extern "C" const char* __lsan_default_suppressions() {
-    // The ogg library loses a few bytes when it cannot read the headers of a chained file's later link.
-    return "leak:libvorbisfile.so\n";
-}
-#endif
-
-// The thread checker: code that was built without it.
+// What the thread checker is told to overlook: code that is not ours and was built without the checker.
 #if defined(__SANITIZE_THREAD__)
 extern "C" const char* __tsan_default_suppressions();
 
