@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -149,7 +150,9 @@ TEST_F(PlayNoteOrder, AChainsLinesAreShapedAgainOnlyWhereTheirNotesMoveOrTheirPi
                 // A line to a note at or above the bottom line runs as a strip to it, in fever's picture too.
                 if (fever && !turning && y >= 0 && from->lineSprite->isVisible()) {
                     ++lines;
-                    if (from->lineSprite->getTextureRect().height != 20) ++unshapedLines;
+                    const engine::Point d = sub->holder->getPosition() - from->holder->getPosition();
+                    const engine::Rect strip = from->lineSprite->getTextureRect();
+                    if (strip.width != std::sqrt(d.lengthSquared()) || strip.height != 20) ++unshapedLines;
                 }
                 from = sub;
             }
