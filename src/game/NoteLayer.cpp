@@ -7,6 +7,7 @@
 
 #include "app/Globals.h"
 #include "common/Common.h"
+#include "engine/render/Texture.h"
 #include "widgets/QNLabel.h"
 
 using namespace engine;
@@ -24,6 +25,27 @@ Node* chainLinesOf(Sprite* playView) {
     if (Node* lines = found; lines && lines->getParent() == playView) return lines;
     found = playView->getChildByTag(TAG_CHAIN_LINES);
     return found;
+}
+
+/// A line picture, read once while any line shows it: a chain of thousands of notes would otherwise look its file up
+/// on disk for every note, and again for each as fever turns the lines red.
+void showLinePicture(Sprite*& line, const char* path) {
+    static Weak<Texture> blue, red;
+    Weak<Texture>& known = path == kLineBlue ? blue : red;
+    if (Texture* texture = known) {
+        if (line) {
+            line->setTexture(texture);
+        } else {
+            line = Sprite::fromTexture(texture);
+        }
+        return;
+    }
+    if (line) {
+        line->setFile(path);
+    } else {
+        line = Sprite::fromFile(path);
+    }
+    if (line) known = line->getTexture();
 }
 
 }  // namespace
@@ -49,7 +71,8 @@ bool NoteLayer::init() {
 }
 
 void NoteLayer::addLinePicture() {
-    lineSprite = Sprite::fromFile(kLineBlue);
+    lineSprite = nullptr;
+    showLinePicture(lineSprite, kLineBlue);
     lineSprite->setAnchorPoint(kCenterAnchor);
     lineSprite->setOpacity(255);
     lineSprite->setVisible(false);
@@ -184,12 +207,12 @@ void NoteLayer::setFever(bool on) {
             glow->runAction(
                 repeatForever(sequence({fadeTo(0.05f, 0), delay(0.05f), fadeTo(0.05f, 255), delay(0.05f)})));
         }
-        if (lineSprite) lineSprite->setFile(kLineRed);
+        if (lineSprite) showLinePicture(lineSprite, kLineRed);
         lineDrawn.reset();
     } else {
         noteSprite->stopAllActions();
         noteSprite->setFrame("game/noteBlue.png");
-        if (lineSprite) lineSprite->setFile(kLineBlue);
+        if (lineSprite) showLinePicture(lineSprite, kLineBlue);
         lineDrawn.reset();
     }
 }

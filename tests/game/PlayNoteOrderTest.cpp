@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "PlayFixture.h"
+#include "engine/files/Files.h"
 #include "game/GameRules.h"
 #include "game/GameViewLayer.h"
 
@@ -168,6 +169,19 @@ TEST_F(PlayNoteOrder, AChainsLinesAreShapedAgainOnlyWhereTheirNotesMoveOrTheirPi
     EXPECT_EQ(overworkedFrames, 0u) << "first: " << worstFrame;
     EXPECT_GT(lines, 1000u);
     EXPECT_EQ(unshapedLines, 0u) << "of " << lines << " lines in fever";
+}
+
+TEST_F(PlayNoteOrder, ThousandsOfChainNotesShowTheirLinePicturesWithoutLookingForThemOnDiskEachTime) {
+    play({longSlider(2000, {{256, 192}, {400, 192}}, 5000), longSlider(3000, curve(2000), 2)});
+    game->getGameData()->changeFeverMode(true);  // Each note is made red, after its blue line picture.
+    const std::uint64_t start = engine::files::searches();
+    runTo(4);
+    game->getGameData()->changeFeverMode(false);
+    driver.step();
+    std::size_t notes = 0;
+    for (const NoteLayer* head : __gameInfo.noteList) notes += 1 + head->subNotes.size();
+    EXPECT_GE(notes, 2u * 3999);
+    EXPECT_LT(engine::files::searches() - start, 100u) << "for " << notes << " notes made red and blue again";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
@@ -15,6 +16,8 @@
 
 namespace engine::files {
 namespace {
+
+std::atomic<std::uint64_t> searchCount{0};
 
 struct Folders {
     std::mutex mutex;
@@ -95,12 +98,17 @@ std::string installedAssetFolder() {
 
 std::string fullPath(const std::string& path) {
     if (path.starts_with('/')) return path;
+    searchCount.fetch_add(1, std::memory_order_relaxed);
     std::string candidate = path;
     for (const auto& folder : searchPaths()) {
         candidate = folder + path;
         if (::access(candidate.c_str(), F_OK) == 0) break;
     }
     return candidate;
+}
+
+std::uint64_t searches() {
+    return searchCount.load(std::memory_order_relaxed);
 }
 
 bool exists(const std::string& path) {

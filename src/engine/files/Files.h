@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ std::string installedAssetFolder();
 
 /// An absolute path as it is, a relative one in the first search path that has it, else in the last.
 std::string fullPath(const std::string& path);
+/// How many times a relative path has been looked for in the search paths, on any thread.
+std::uint64_t searches();
 bool exists(const std::string& path);
 /// Nothing for what is missing, no regular file or larger than the limit.
 std::optional<std::string> read(const std::string& path, std::size_t limit = kMaxFileBytes);
