@@ -27,4 +27,6 @@ struct MusicPlayerStruct {
     std::string searchKeyword;
     Json::Value backgroundMusicList;
     int tmpMusicIndex = 0;  ///< 1 and 2 in turn, to name the extracted song.
+    /// A started song that is still being read, or that has opened and is not yet heard: a play's count-down waits.
+    bool songOnItsWay = false;
 };

@@ -64,6 +64,8 @@ public:
         TAG_PAUSE_MENU = 20005,
     };
     static constexpr float kTipSeconds = 1.5f;
+    /// How often the tip looks again for a song still being read, and for how long in all before the run is refused.
+    static constexpr float kSongWaitSeconds = 0.1f, kMostSongWaitSeconds = 30;
     static constexpr float kCountStep = 0.6f;
     /// Seconds that a resume or a revive plays again.
     static constexpr float kRewind = 2;
@@ -192,6 +194,7 @@ private:
     bool isResumeCount = false;
     bool startReported = false;  ///< The run's start has gone to the server.
     bool tipRunning = false;
+    float songWaited = 0;             ///< Seconds that the tip has stayed on for its song.
     std::optional<bool> endedFailed;  ///< How the run ended, once it has.
     std::optional<int> previousBest;  ///< The best before this run was saved.
     float touchCheckTime = 0;

@@ -44,6 +44,7 @@ void GameLayer::gameStart() {
     endedFailed.reset();
     previousBest.reset();
     startReported = false;
+    songWaited = 0;
     // A new run always counts down to a first start, also when it is paused before its tip ends.
     isResumeCount = false;
     setDataInit();
@@ -58,6 +59,14 @@ void GameLayer::gameStart() {
 }
 
 void GameLayer::tipBlindHidden() {
+    // The song is read on a thread of its own, which a long song or a busy machine may keep past the tip; one that
+    // never comes leaves the run unplayable.
+    if (__musicPlayer.songOnItsWay && songWaited < kMostSongWaitSeconds) {
+        songWaited += kSongWaitSeconds;
+        tipScreen->runAction(after(kSongWaitSeconds, [this] { tipBlindHidden(); }));
+        return;
+    }
+    songWaited = 0;
     tipRunning = false;
     tipScreen->stopAllActions();
     tipScreen->setVisible(false);

@@ -61,6 +61,7 @@ void DataFunc::playBackgroundMusic(const MusicInfo& set) {
     __musicPlayer.duration = 0;
     const int request = stopSong();
     songFile_ = start.file;
+    __musicPlayer.songOnItsWay = true;
     songLoader_->load(std::move(start), [this, self = self_, request, location, song](SongLoader::Loaded loaded) {
         auto held = std::make_shared<SongLoader::Loaded>(std::move(loaded));
         engine::mainThread::post(
@@ -71,6 +72,7 @@ void DataFunc::playBackgroundMusic(const MusicInfo& set) {
 int DataFunc::stopSong() {
     engine::audio::stopMusic();
     songFile_.clear();
+    __musicPlayer.songOnItsWay = false;
     return ++songRequest_;
 }
 
@@ -81,6 +83,7 @@ void DataFunc::songLoaded(int request, const std::string& location, const std::s
         songLoader_->tidy(songFile_);
         return;
     }
+    if (!loaded.extracted || !loaded.song) __musicPlayer.songOnItsWay = false;
     if (!loaded.extracted) {
         engine::log("## cannot extract the song {} of {} ##", song, location);
         return;
@@ -209,6 +212,7 @@ void DataFunc::updateBackgroundMusic(float seconds) {
 void DataFunc::updateMenuClock(float seconds) {
     MusicPlayerStruct& player = __musicPlayer;
     if (player.musicState == MusicState::Started && engine::audio::willPlayMusic()) {
+        player.songOnItsWay = false;
         player.musicState = MusicState::Playing;
         player.duration = static_cast<float>(engine::audio::musicDuration());
         setClock(engine::audio::musicPosition());
@@ -230,6 +234,7 @@ void DataFunc::updatePlayClock(float seconds) {
     if (__gameInfo.playState != PlayState::Playing) return;
     if (player.musicState == MusicState::Started && engine::audio::willPlayMusic()) {
         // Held at its start until the count-down ends.
+        player.songOnItsWay = false;
         engine::audio::pauseMusic();
         player.musicState = MusicState::WaitingToResume;
         player.duration = static_cast<float>(engine::audio::musicDuration());

@@ -34,8 +34,19 @@ public:
         ++songStarts;
         __musicPlayer.duration = 0;
         engine::audio::stopMusic();
+        if (holdSong) {
+            // As the data hub's loader does while it reads a long song.
+            __musicPlayer.musicState = MusicState::Chosen;
+            __musicPlayer.songOnItsWay = true;
+            return;
+        }
+        giveSong();
+    }
+    /// The song that a held start was reading arrives.
+    void giveSong() {
         if (!songPath.empty()) engine::audio::playMusic(songPath);
         __musicPlayer.musicState = MusicState::Started;
+        __musicPlayer.songOnItsWay = !songPath.empty();
     }
     void showAlert(const std::string& text, int tag, bool, bool, const engine::Dictionary*) override {
         alerts.push_back({text, tag});
@@ -52,6 +63,7 @@ public:
     };
     GameLayer* game = nullptr;
     std::string songPath;
+    bool holdSong = false;
     std::vector<int> views;
     std::vector<Alert> alerts;
     std::vector<std::string> adverts;

@@ -237,6 +237,38 @@ TEST_F(PlayRun, ASongWithoutNotesOrSoundLeavesBeforeItCosts) {
     EXPECT_EQ(reports("reportGameStart"), 0);
 }
 
+TEST_F(PlayRun, TheTipWaitsForASongStillBeingRead) {
+    hub->songPath = songs.write("song.mp3", support::silentSong(20));
+    hub->holdSong = true;
+    game->setVisible(true);
+    game->gameStart();
+    __gameInfo.scheduleList[3000].push_back(hitObject(3000, {{osuX(1), 192}}));
+    driver.run(4);
+    EXPECT_TRUE(hub->alerts.empty()) << "refused while its song was on its way";
+    EXPECT_TRUE(game->getTipScreen()->isVisible());
+    EXPECT_NE(__gameInfo.playState, PlayState::CountDown);
+
+    hub->giveSong();
+    ASSERT_TRUE(driver.runUntil([] { return __musicPlayer.musicState == MusicState::Playing; }, 5));
+    EXPECT_TRUE(hub->alerts.empty());
+    EXPECT_FALSE(__musicPlayer.songOnItsWay);
+    ASSERT_TRUE(server.waitForRequests(1));
+    driver.run(0.2);
+    EXPECT_EQ(reports("reportGameStart"), 1);
+}
+
+TEST_F(PlayRun, ASongThatNeverComesLeavesTheRunUnplayable) {
+    hub->songPath = songs.write("song.mp3", support::silentSong(20));
+    hub->holdSong = true;
+    game->setVisible(true);
+    game->gameStart();
+    __gameInfo.scheduleList[3000].push_back(hitObject(3000, {{osuX(1), 192}}));
+    driver.run(GameLayer::kTipSeconds + GameLayer::kMostSongWaitSeconds + 1);
+    ASSERT_EQ(hub->alerts.size(), 1u);
+    EXPECT_EQ(hub->alerts[0].text, Common::lang("alert::noReadOSUFile"));
+    EXPECT_EQ(reports("reportGameStart"), 0);
+}
+
 TEST_F(PlayRun, EachSpinnerKeepsItsOwnSpanAndItsTicksArePerfect) {
     GameScheduleInfo first = hitObject(3000, {{256, 192}}, kSpinnerType);
     first.endTime = 5500;

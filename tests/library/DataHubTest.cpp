@@ -362,6 +362,7 @@ TEST_F(DataHub, AnArchivedSongIsExtractedAndOpenedBeforeTheMainThreadTakesIt) {
     const std::size_t queued = engine::mainThread::waiting();
     hub->playBackgroundMusic(set);
     EXPECT_FALSE(engine::audio::willPlayMusic());
+    EXPECT_TRUE(__musicPlayer.songOnItsWay) << "a play's count-down waits for it";
     ASSERT_TRUE(driver.waitForPosted(queued + 1));
     EXPECT_EQ(support::readFile(first), song);
     EXPECT_EQ(delegate.songsStarted, 0);
@@ -372,6 +373,7 @@ TEST_F(DataHub, AnArchivedSongIsExtractedAndOpenedBeforeTheMainThreadTakesIt) {
     EXPECT_EQ(__musicPlayer.musicState, MusicState::Started);
     EXPECT_EQ(__musicPlayer.musicFilePath, folders.songs() + "set.osz/song.mp3");
     EXPECT_EQ(delegate.songsStarted, 1);
+    EXPECT_TRUE(__musicPlayer.songOnItsWay) << "opened, and not yet taken by the clock";
 
     // The next start takes the other copy, and the one it replaces goes.
     support::writeFile(first, song);
@@ -407,6 +409,7 @@ TEST_F(DataHub, ARefusedSongLeavesNoCopyBehind) {
         driver.step();
         EXPECT_EQ(__musicPlayer.musicState, c.state) << c.name;
         EXPECT_FALSE(engine::audio::willPlayMusic()) << c.name;
+        EXPECT_FALSE(__musicPlayer.songOnItsWay) << c.name << ": no play may wait for it";
         EXPECT_EQ(songCopies(folders.documents()), std::vector<std::string>()) << c.name;
     }
 }
