@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kMostAlbumLoaders = 3;
 constexpr int kThumbnailWidth = 300;  ///< Points, which are pixels for a player's own pictures.
+/// A picture may be 32 times as wide as it is high; so may its thumbnail, which is read back as a picture too.
+constexpr int kLowestThumbnail = (kThumbnailWidth + 31) / 32;
 
 Json::Value& entryOf(Json::Value& cache, const std::string& setID, const std::string& beatmapID) {
     return json::edit(json::edit(cache, setID), beatmapID);
@@ -158,7 +160,7 @@ bool DataFunc::createAlbumImage(AlbumImageJob& job) {
         engine::log("no album picture for {}", job.setID);
         return false;
     }
-    const int height = std::max(1, picture->height * kThumbnailWidth / picture->width);
+    const int height = std::max(kLowestThumbnail, picture->height * kThumbnailWidth / picture->width);
     return engine::files::write(job.savePath, picture->scaled(kThumbnailWidth, height).encodePng());
 }
 

@@ -548,6 +548,22 @@ TEST_F(DataHub, AThumbnailIsDrawnAndWrittenBeforeTheMainThreadTakesItsAnswer) {
     EXPECT_EQ(entry.albumStatus, AlbumStatus::Shown);
 }
 
+TEST_F(DataHub, APictureAsWideAsAPictureMayBeHasAThumbnailThatTheTileCanShow) {
+    DataFunc* hub = makeHub();
+    hub->returnCallFuncAdmob(nullptr);  // Starts the tick that makes thumbnails.
+    const std::string path =
+        folders.folder("s1", {{"map.osu", Osu{.setId = "1"}.text()}, {"bg.jpg", support::pictureBytes(9600, 300)}});
+    MusicInfo& entry = __scheduleMusicImageCreate["1"] = FolderParsingLayer::getUnZipFileList(
+        {.zipFilePath = folders.songs(), .zipFileName = "s1", .fullnamepath = path, .fileType = SetFileType::Folder},
+        true);
+    ASSERT_TRUE(driver.runUntil([&] { return entry.albumStatus == AlbumStatus::Requested; }, 1));
+    ASSERT_TRUE(driver.waitUntil([&] { return entry.albumStatus == AlbumStatus::Made; }));
+    const engine::Ref<engine::Sprite> shown = engine::Sprite::fromFile(thumbnailPath(entry));
+    ASSERT_TRUE(shown) << "the tile refuses its own thumbnail";
+    EXPECT_EQ(shown->getContentSize().width, 300);
+    EXPECT_EQ(shown->getContentSize().height, 10);
+}
+
 TEST_F(DataHub, UnreadablePicturesGiveTheirPlaceToTheNextThumbnail) {
     DataFunc* hub = makeHub();
     hub->returnCallFuncAdmob(nullptr);  // Starts the tick that makes thumbnails.
