@@ -50,6 +50,25 @@ protected:
         driver.setBusyCheck([] { return engine::http::pendingCount() > 0 || Worker::anyBusy(); });
     }
 
+    /// Runs the thumbnail tick until every pending set has had its turn, each loader's work waited for.
+    [[nodiscard]] bool everyThumbnailShown() {
+        const auto allShown = [] {
+            return std::ranges::all_of(__scheduleMusicImageCreate, [](const auto& entry) {
+                return entry.second.albumStatus == AlbumStatus::Shown;
+            });
+        };
+        for (int tick = 0; tick < 40 && !allShown(); ++tick) {
+            driver.run(0.2);
+            const bool settled = driver.waitUntil([] {
+                return std::ranges::none_of(__scheduleMusicImageCreate, [](const auto& entry) {
+                    return entry.second.albumStatus == AlbumStatus::Requested;
+                });
+            });
+            if (!settled) return false;
+        }
+        return allShown();
+    }
+
     DataFunc* makeHub() {
         DataFunc* hub = DataFunc::create();
         hub->delegate = &delegate;
@@ -577,19 +596,7 @@ TEST_F(DataHub, UnreadablePicturesGiveTheirPlaceToTheNextThumbnail) {
                                                                                .fileType = SetFileType::Folder},
                                                                               true);
     }
-    const auto allDone = [] {
-        return std::ranges::all_of(__scheduleMusicImageCreate,
-                                   [](const auto& entry) { return entry.second.albumStatus == AlbumStatus::Shown; });
-    };
-    for (int tick = 0; tick < 40 && !allDone(); ++tick) {
-        driver.run(0.2);
-        ASSERT_TRUE(driver.waitUntil([] {
-            return std::ranges::none_of(__scheduleMusicImageCreate, [](const auto& entry) {
-                return entry.second.albumStatus == AlbumStatus::Requested;
-            });
-        }));
-    }
-    ASSERT_TRUE(allDone());
+    ASSERT_TRUE(everyThumbnailShown());
     for (const char* id : {"4", "5"}) {
         const auto thumbnail = engine::Image::decode(support::readFile(thumbnailPath(__scheduleMusicImageCreate[id])));
         ASSERT_TRUE(thumbnail) << id;
@@ -617,19 +624,7 @@ TEST_F(DataHub, APictureBeyondTheBoundsLeavesItsSetWithoutThumbnailOrBackground)
                                                             true));
         __scheduleMusicImageCreate[id] = sets.back();
     }
-    const auto allDone = [] {
-        return std::ranges::all_of(__scheduleMusicImageCreate,
-                                   [](const auto& entry) { return entry.second.albumStatus == AlbumStatus::Shown; });
-    };
-    for (int tick = 0; tick < 40 && !allDone(); ++tick) {
-        driver.run(0.2);
-        ASSERT_TRUE(driver.waitUntil([] {
-            return std::ranges::none_of(__scheduleMusicImageCreate, [](const auto& entry) {
-                return entry.second.albumStatus == AlbumStatus::Requested;
-            });
-        }));
-    }
-    ASSERT_TRUE(allDone());
+    ASSERT_TRUE(everyThumbnailShown());
 
     for (std::size_t i = 0; i < sets.size(); ++i) {
         const bool ordinary = i == pictures.size();
