@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "Online.h"
 #include "Target.h"
@@ -20,6 +21,7 @@
 #include "library/DataFunc.h"
 #include "library/FolderParsingLayer.h"
 #include "library/MusicDownloadLayer.h"
+#include "support/base/ScriptedServer.h"
 #include "support/base/TempDir.h"
 
 namespace {
@@ -33,18 +35,14 @@ constexpr std::size_t kMostRequestBytes = 64 << 10;
 class RawServer {
 public:
     RawServer() {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 8) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        try {
+            const support::LoopbackListener listener = support::listenOnLoopback(8);
+            listener_ = listener.socket;
+            port_ = listener.port;
+        } catch (const std::runtime_error&) {
             std::fprintf(stderr, "cannot listen on loopback\n");
             std::abort();
         }
-        port_ = ntohs(address.sin_port);
         thread_ = std::thread([this] { serve(); });
     }
     ~RawServer() {

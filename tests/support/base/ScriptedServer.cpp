@@ -247,18 +247,29 @@ std::string refusedUrl(const std::string& path) {
     return std::string("http://") + kLoopback + ":1" + path;
 }
 
-FullListener::FullListener() {
+LoopbackListener listenOnLoopback(int backlog) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    // A backlog of 0 holds one connection; the system drops the opening of any further one, which then retries.
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 0) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (socket < 0 || ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(socket, backlog) != 0 || ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        if (socket >= 0) ::close(socket);
         throw std::runtime_error("cannot listen on loopback");
     }
-    port_ = ntohs(address.sin_port);
+    return {socket, ntohs(address.sin_port)};
+}
+
+FullListener::FullListener() {
+    // A backlog of 0 holds one connection; the system drops the opening of any further one, which then retries.
+    const LoopbackListener listener = listenOnLoopback(0);
+    listener_ = listener.socket;
+    port_ = listener.port;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port_));
     for (int count = 0; count < 2; ++count) {
         const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
         ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);

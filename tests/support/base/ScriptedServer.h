@@ -82,6 +82,13 @@ private:
 /// An address on loopback where every connection is refused.
 std::string refusedUrl(const std::string& path = "");
 
+/// A socket that listens on a free loopback port with that backlog. Throws when none can be had.
+struct LoopbackListener {
+    int socket;
+    int port;
+};
+LoopbackListener listenOnLoopback(int backlog);
+
 /// A port on loopback whose queue of connections is full and never taken, so that a new connection is never made.
 class FullListener {
 public:
