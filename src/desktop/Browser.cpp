@@ -12,19 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/DownloadPageHtml.h"
 #include "engine/core/Log.h"
 
 namespace desktop {
 namespace {
-
-std::string attribute(const std::string& text) {
-    std::string html;
-    for (const char c : text) {
-        const bool special = std::string_view("&<>\"'").find(c) != std::string_view::npos;
-        html += special ? "&#" + std::to_string(int{c}) + ';' : std::string(1, c);
-    }
-    return html;
-}
 
 /// Every command line on the machine can be read by every account, and the download page's address is all that keeps
 /// other accounts off it. So the browser is handed a file instead, which only the player can read and which leads it
@@ -48,7 +40,7 @@ public:
             engine::log("cannot write the page that opens {}", path);
             return "";
         }
-        const std::string to = attribute(url);
+        const std::string to = escapedHtml(url);
         const std::string page =
             "<!doctype html>\n<meta charset=\"utf-8\"><meta name=\"referrer\" content=\"no-referrer\">\n"
             "<meta http-equiv=\"refresh\" content=\"0; url=" +

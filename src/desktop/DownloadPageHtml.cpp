@@ -44,7 +44,9 @@ constexpr const char* kPage = R"(<!doctype html>
 constexpr const char* kSong =
     R"(<form method="post"><span>{}<small>{}</small></span><button name="url" value="{}">{}</button></form>)";
 
-std::string escaped(const std::string& text) {
+}  // namespace
+
+std::string escapedHtml(const std::string& text) {
     std::string html;
     html.reserve(text.size());
     for (const char c : text) {
@@ -57,19 +59,18 @@ std::string escaped(const std::string& text) {
     return html;
 }
 
-}  // namespace
-
 std::string downloadPageHtml(const DownloadPageContent& content) {
     using namespace fmt::literals;
-    const auto text = [&](const char* key) { return escaped(content.info.getString(key)); };
+    const auto text = [&](const char* key) { return escapedHtml(content.info.getString(key)); };
 
     std::string songs;
     const std::size_t shown = std::min(content.songs.size(), kMostOfferedSongs);
     for (const auto& song : std::span(content.songs).first(shown)) {
-        songs += fmt::format(kSong, escaped(song.title), escaped(song.artist), escaped(song.url), text("btnDownload"));
+        songs += fmt::format(kSong, escapedHtml(song.title), escapedHtml(song.artist), escapedHtml(song.url),
+                             text("btnDownload"));
     }
     const std::string message =
-        content.message.empty() ? "" : R"(<p class="message" role="status">)" + escaped(content.message) + "</p>";
+        content.message.empty() ? "" : R"(<p class="message" role="status">)" + escapedHtml(content.message) + "</p>";
 
     return fmt::format(kPage, "style"_a = kStyle, "download"_a = text("txtTitle"), "count"_a = content.count,
                        "limit"_a = content.limit, "message"_a = message, "list"_a = text("txtList"), "songs"_a = songs,

@@ -25,5 +25,7 @@ struct DownloadPageContent {
 };
 
 std::string downloadPageHtml(const DownloadPageContent& content);
+/// The text with the marks that HTML gives a meaning to written as character references, for text and attributes.
+std::string escapedHtml(const std::string& text);
 
 }  // namespace desktop
