@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "common/Common.h"
 #include "common/CommonFunc.h"
 #include "common/Json.h"
 #include "desktop/Answer.h"
@@ -35,12 +36,6 @@ std::vector<std::string> entries(const std::string& joined) {
     return CommonFunc::split3(joined, "|", false);
 }
 
-/// Host names are the same in any case.
-std::string lowered(std::string text) {
-    for (char& c : text) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    return text;
-}
-
 /// Where an address leads, as the download's own client reads it: dot segments are resolved, the scheme is in lower
 /// case and the port is filled in when the address leaves it out.
 struct Place {
@@ -61,7 +56,7 @@ std::optional<Place> placeOf(const std::string& url) {
     };
     const auto query = part(CURLUPART_QUERY);
     return Place{.scheme = part(CURLUPART_SCHEME).value_or(""),
-                 .host = lowered(part(CURLUPART_HOST).value_or("")),
+                 .host = Common::tolowercase(part(CURLUPART_HOST).value_or("")),  // Any case is the same host.
                  .port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT).value_or(""),
                  .user = part(CURLUPART_USER),
                  .password = part(CURLUPART_PASSWORD),
