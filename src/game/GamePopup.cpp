@@ -48,16 +48,6 @@ std::string settingText(int tag) {
     return text.isString() ? text.asString() : "";
 }
 
-/// 1 and 2 in turn; anything else becomes 1.
-int toggled(int value) {
-    return value == SETTING_ON ? SETTING_OFF : SETTING_ON;
-}
-
-/// One more, back to 1 past the top or below 1.
-int stepped(int value, int top) {
-    return value >= 1 && value < top ? value + 1 : 1;
-}
-
 }  // namespace
 
 engine::Scene* GamePopup::scene() {
@@ -209,22 +199,22 @@ void GamePopup::btnClick(engine::Node* sender) {
             close();
             break;
         case TAG_SETTING_VIBRATION:
-            settings.vibration = toggled(settings.vibration);
+            settings.vibration = settingToggled(settings.vibration);
             Common::saveIntData("VIBRATION", settings.vibration);
             initBtn();
             break;
         case TAG_SETTING_BACKGROUND:
-            settings.background = toggled(settings.background);
+            settings.background = settingToggled(settings.background);
             Common::saveIntData("BACKGROUND", settings.background);
             initBtn();
             break;
         case TAG_SETTING_ACCURACY:
-            settings.accuracy = stepped(settings.accuracy, 3);
+            settings.accuracy = settingStepped(settings.accuracy, 3);
             Common::saveIntData("ACCURACY", settings.accuracy);
             initBtn();
             break;
         case TAG_SETTING_PLAY_VIEW_SIZE:
-            settings.playViewSize = stepped(settings.playViewSize, 3);
+            settings.playViewSize = settingStepped(settings.playViewSize, 3);
             Common::saveIntData("PLAY_VIEW_SIZE", settings.playViewSize);
             initBtn();
             break;

@@ -58,6 +58,14 @@ int storedSyncTime(float seconds) {
     return static_cast<int>(std::lround(seconds * 10.0f));
 }
 
+int settingToggled(int value) {
+    return value == SETTING_ON ? SETTING_OFF : SETTING_ON;
+}
+
+int settingStepped(int value, int top) {
+    return value >= 1 && value < top ? value + 1 : 1;
+}
+
 float stepSyncTime(float seconds, int direction) {
     constexpr double kLeast = kMinSync / 10.0, kMost = kMaxSync / 10.0;
     const double next = static_cast<double>(seconds) + (direction < 0 ? -0.1 : 0.1);

@@ -60,6 +60,10 @@ int storedDifficulty(float difficulty);
 int storedSyncTime(float seconds);
 /// The sync offset after one arrow press: a tenth of a second down or up, kept within kMinSync to kMaxSync tenths.
 float stepSyncTime(float seconds, int direction);
+/// A switch of the pause menu and the settings after a press: 1 and 2 in turn; anything else becomes 1.
+int settingToggled(int value);
+/// A setting that the pause menu and the settings step through: one more, back to 1 past the top or below 1.
+int settingStepped(int value, int top);
 
 /// The rows of a beatmap's ranking: the cached list with the user's own best merged in, by score from the highest, at
 /// most `maxRows`. `best` is the user's record of the beatmap (null or empty when there is none).

@@ -7,6 +7,7 @@
 #include "common/Common.h"
 #include "common/Format.h"
 #include "common/NativeCall.h"
+#include "game/ReadyRules.h"
 #include "hub/BackKey.h"
 #include "hub/HubRules.h"
 #include "widgets/Builders.h"
@@ -199,9 +200,9 @@ void SettingLayer::btnClick(Node* sender) {
     if (!row) return;
     int& value = __settingInfo.*row->value;
     if (row->step == Step::Toggle) {
-        value = value == SETTING_ON ? SETTING_OFF : SETTING_ON;
+        value = settingToggled(value);
     } else {
-        value = value >= 1 && value < kCycleTop ? value + 1 : 1;
+        value = settingStepped(value, kCycleTop);
     }
     Common::saveIntData(row->storeKey, value);
     initBtn();
