@@ -4,9 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -28,22 +26,11 @@ constexpr int kRuns = 9;
 constexpr double kFrame = 1.0 / 60;
 constexpr double kTick = 0.2;  ///< The data hub's thumbnail tick, in seconds.
 
-double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 template <class Work>
 double cpuMs(Work work) {
-    const double start = threadCpuMs();
+    const double start = bench::threadCpuMs();
     work();
-    return threadCpuMs() - start;
-}
-
-double median(std::vector<double> times) {
-    std::ranges::sort(times);
-    return times[times.size() / 2];
+    return bench::threadCpuMs() - start;
 }
 
 /// Lets the workers run, without taking their answers.
@@ -125,7 +112,7 @@ double thumbnailMs() {
         if (entry.albumStatus != AlbumStatus::Shown || !std::filesystem::exists(thumbnailPath(entry))) return 1e9;
         times.push_back(ms);
     }
-    return median(times);
+    return bench::median(times);
 }
 
 double songStartMs() {
@@ -140,7 +127,7 @@ double songStartMs() {
         if (!engine::audio::willPlayMusic()) return 1e9;
         times.push_back(ms);
     }
-    return median(times);
+    return bench::median(times);
 }
 
 // Up to three thumbnails land in one frame beside the list's own drawing, so each may take a tenth of a 60 Hz frame;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -16,6 +17,10 @@ struct Figure {
 
 bool add(Figure figure);
 
+/// The calling thread's processor time so far, in milliseconds.
+double threadCpuMs();
+/// The middle one of these figures; 0 for none.
+double median(std::vector<double> values);
 /// The median of so many runs, in milliseconds of the calling thread's processor time.
 double medianCpuMs(int runs, const std::function<void()>& run);
 /// The same in milliseconds of the wall clock, for work that other threads share.

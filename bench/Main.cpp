@@ -22,18 +22,26 @@ double clockMs(clockid_t clock) {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-double median(int runs, clockid_t clock, const std::function<void()>& run) {
+double medianOfRuns(int runs, clockid_t clock, const std::function<void()>& run) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const double start = clockMs(clock);
         run();
         times.push_back(clockMs(clock) - start);
     }
-    std::ranges::sort(times);
-    return times.empty() ? 0 : times[times.size() / 2];
+    return median(std::move(times));
 }
 
 }  // namespace
+
+double threadCpuMs() {
+    return clockMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+double median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values.empty() ? 0 : values[values.size() / 2];
+}
 
 bool add(Figure figure) {
     figures().push_back(std::move(figure));
@@ -41,11 +49,11 @@ bool add(Figure figure) {
 }
 
 double medianCpuMs(int runs, const std::function<void()>& run) {
-    return median(runs, CLOCK_THREAD_CPUTIME_ID, run);
+    return medianOfRuns(runs, CLOCK_THREAD_CPUTIME_ID, run);
 }
 
 double medianWallMs(int runs, const std::function<void()>& run) {
-    return median(runs, CLOCK_MONOTONIC, run);
+    return medianOfRuns(runs, CLOCK_MONOTONIC, run);
 }
 
 }  // namespace bench

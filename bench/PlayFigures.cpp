@@ -4,7 +4,6 @@
 // ticks of the play clock as the play reads it.
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -29,12 +28,6 @@ using namespace engine;
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 /// The hub's part in a play: it starts the song and passes the clock's ticks on.
 class Hub : public Layer, public GameLayerDelegate, public DataFuncDelegate {
@@ -192,10 +185,10 @@ DensePlay playDense(GameSchedule (*makeSchedule)(double) = denseSchedule) {
     std::vector<std::pair<input::Pointer, int>> down;  // pointer, frames left
     input::Pointer nextPointer = 1;
     for (int frame = 0; frame < int(kSong / kFrame) && __gameInfo.playState != PlayState::Finished; ++frame) {
-        const double start = threadCpuMs();
+        const double start = bench::threadCpuMs();
         director.step(kFrame);
         director.draw();
-        const double spent = threadCpuMs() - start;
+        const double spent = bench::threadCpuMs() - start;
         if (__musicPlayer.musicState != MusicState::Playing) continue;
 
         // Fever all the way.
