@@ -224,6 +224,19 @@ TEST(Textures, AssetsHaveTwoPixelsToThePointAndUserPicturesOne) {
     EXPECT_EQ(cover->getSize(), (Size{6, 8}));
 }
 
+TEST(Textures, PixelsPremultipliedOnAWorkerMakeTheSameTexture) {
+    support::Driver driver;
+    Image picture = twoTone(4, 4);
+    for (std::size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = static_cast<std::uint8_t>(i * 16);
+    const Ref<Texture> made = Texture::create(picture, 2);
+    const Ref<Texture> taken = Texture::createPremultiplied(Image(picture).premultiplied(), 2);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->premultiplied().rgba, made->premultiplied().rgba);
+    EXPECT_NE(taken->premultiplied().rgba, picture.rgba) << "some alpha is below 255";
+    EXPECT_EQ(taken->getSize(), (Size{2, 2}));
+    EXPECT_EQ(Texture::createPremultiplied(Image{4, 4, {}}), nullptr);
+}
+
 TEST(Textures, TheBudgetLetsUnusedTexturesGoLongestUnusedFirst) {
     support::Driver driver;
     const support::TempDir dir;

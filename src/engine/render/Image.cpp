@@ -330,6 +330,10 @@ Image Image::scaled(int newWidth, int newHeight) const {
     return result;
 }
 
+Image Image::premultiplied() && {
+    return premultiply(std::move(*this));
+}
+
 std::string Image::encodePng() const {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) return {};
     const auto rowBytes = static_cast<std::size_t>(width) * 4;

@@ -210,12 +210,16 @@ void Loader::deliver(const std::string& path, std::optional<Image> image) {
 }  // namespace
 
 Texture* Texture::create(Image image, float pixelsPerPoint) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+    return createPremultiplied(premultiply(std::move(image)), pixelsPerPoint);
+}
+
+Texture* Texture::createPremultiplied(Image pixels, float pixelsPerPoint) {
+    if (pixels.width <= 0 || pixels.height <= 0 ||
+        pixels.rgba.size() != static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 4) {
         return nullptr;
     }
     auto* texture = make<Texture>();
-    texture->pixels_ = premultiply(std::move(image));
+    texture->pixels_ = std::move(pixels);
     texture->pixelsPerPoint_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
     return texture;
 }

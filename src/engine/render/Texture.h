@@ -23,6 +23,9 @@ struct Image {
     /// calls it before it ends.
     static void releaseThread();
     Image scaled(int newWidth, int newHeight) const;
+    /// With the alpha multiplied into the colour, as a texture holds it: for Texture::createPremultiplied, so that a
+    /// worker rather than the main thread goes over a large picture.
+    Image premultiplied() &&;
     std::string encodePng() const;
     Color pixel(int x, int y) const;
 };
@@ -35,6 +38,8 @@ class Texture : public Object {
 public:
     /// Null for an empty image.
     static Texture* create(Image image, float pixelsPerPoint = 1);
+    /// The same for pixels that Image::premultiplied() gave, which it takes as they are.
+    static Texture* createPremultiplied(Image pixels, float pixelsPerPoint = 1);
     ~Texture() override;
 
     /// In points.
