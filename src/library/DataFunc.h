@@ -4,11 +4,14 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/MusicInfo.h"
 #include "engine/core/Value.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "library/BackgroundLoader.h"
 #include "library/QNAssetsManager.h"
 #include "library/SongLoader.h"
 #include "library/Worker.h"
@@ -56,12 +59,14 @@ public:
     void returnCallFuncGameCenterLogout();
 
     // Music.
-    /// Chooses the set, or a random one, whose picture shows and whose song starts after `delay` seconds.
+    /// Chooses the set, or a random one, whose picture shows and whose song starts after `delay` seconds. A random
+    /// pick starts its song once its picture is read, and gives way to another pick when it has none.
     void setBackgroundInfo(MusicInfo set, bool random, int depth, float delay);
     void playBackgroundMusic(const MusicInfo& set);
     void requestPlayBGMusic();
-    /// True only when the set's own picture is shown.
-    bool showBackgroundImage(const MusicInfo& set);
+    /// The set's own picture, or else the plain stage, takes the place of the shown one in a later frame, once the
+    /// picture has been read on the loader's thread. A later call overtakes this one.
+    void showBackgroundImage(const MusicInfo& set);
     /// Starts a song of the last run's library, before the list exists.
     void playBackgroundFirstAutoLoading(int attempt);
     void updateBackgroundMusic(float seconds);
@@ -86,12 +91,24 @@ public:
 
 private:
     struct AlbumImageJob;
+    /// A random pick of the menu, whose song waits for the answer about its picture.
+    struct RandomPick {
+        MusicInfo set;
+        int choice = 0;
+        int depth = 0;
+        float delay = 0;
+    };
 
     /// Stops the song, and the start of any song still on its way. Gives the number of the next start.
     int stopSong();
     void songLoaded(int request, const std::string& location, const std::string& song, SongLoader::Loaded loaded);
     /// The extracted copy of an archived song in the data folder; index 1 and 2 take turns.
     std::string songCopy(int index, const std::string& extension) const;
+    void startChosenSong(const MusicInfo& set, int choice, float delay);
+    /// `picture` holds premultiplied pixels, or nothing for a set without a picture that can be shown.
+    void backgroundRead(int request, std::optional<engine::Image> picture);
+    /// Null for the plain stage.
+    void placeBackground(engine::Sprite* picture);
     void updateMenuClock(float seconds);
     void updatePlayClock(float seconds);
     void setClock(double seconds);
@@ -112,6 +129,9 @@ private:
     int songRequest_ = 0;   ///< Counts starts and stops, so that a loaded song knows when it has been overtaken.
     std::string songFile_;  ///< What the latest start plays, until the song is stopped.
     std::unique_ptr<SongLoader> songLoader_;
+    int backgroundRequest_ = 0;  ///< Counts pictures asked for, so that an answer knows when it has been overtaken.
+    std::optional<RandomPick> randomPick_;  ///< Until the picture of the latest request is read.
+    std::unique_ptr<BackgroundLoader> backgroundLoader_ = std::make_unique<BackgroundLoader>();
     double clock_ = 0;  ///< What MusicPlayerStruct::musicTime is rounded from.
     std::map<std::string, engine::Ref<RemoteImage>> albumImageLoaders;
     int albumImageCount = 0;

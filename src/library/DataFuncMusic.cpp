@@ -102,6 +102,7 @@ std::string DataFunc::songCopy(int index, const std::string& extension) const {
 
 void DataFunc::setBackgroundInfo(MusicInfo set, bool random, int depth, float delay) {
     stopSong();
+    randomPick_.reset();
     const auto& list = __musicPlayer.musicList;
     if (list.size() < 2) return;
 
@@ -114,14 +115,21 @@ void DataFunc::setBackgroundInfo(MusicInfo set, bool random, int depth, float de
     __musicPlayer.beatmapFile = set.arrFile.get(set.beatmapID);
     __musicPlayer.musicState = MusicState::Chosen;
 
-    if (!showBackgroundImage(set) && random && depth < kMostRetries) {
-        setBackgroundInfo({}, true, depth + 1, 0);
+    // A later choice overtakes this one.
+    const int choice = ++songChoice_;
+    if (random) {
+        // Set before the request, which may answer at once.
+        randomPick_ = RandomPick{set, choice, depth, delay};
+        showBackgroundImage(set);
         return;
     }
+    showBackgroundImage(set);
+    startChosenSong(set, choice, delay);
+}
+
+void DataFunc::startChosenSong(const MusicInfo& set, int choice, float delay) {
     backgroundInfo = set;
-    const int choice = ++songChoice_;
     if (delay > 0) {
-        // A later choice overtakes this one.
         runAction(engine::after(delay, [this, choice] {
             if (choice == songChoice_) requestPlayBGMusic();
         }));
@@ -134,38 +142,54 @@ void DataFunc::requestPlayBGMusic() {
     playBackgroundMusic(backgroundInfo);
 }
 
-bool DataFunc::showBackgroundImage(const MusicInfo& set) {
-    removeChildByTag(TAG_BACKGROUND_IMAGE);
-    const engine::Point centre{__winSize.width / 2, __winSize.height / 2};
-    // Without a picture of the set's own the stage stands behind the menus, never a black screen.
-    const auto showPlain = [&] {
-        if (engine::Sprite* plain = engine::Sprite::fromFile("images/png2/bg.png")) {
-            plain->setPosition(centre);
-            addChild(plain, 0, TAG_BACKGROUND_IMAGE);
-        }
-        return false;
-    };
+void DataFunc::showBackgroundImage(const MusicInfo& set) {
+    const int request = ++backgroundRequest_;
     // The stage's own call and the list's extra rows have no set file, and so no archive to open.
-    if (__settingInfo.background != SETTING_ON || set.fileInfo.fullnamepath.empty()) return showPlain();
+    if (__settingInfo.background != SETTING_ON || set.fileInfo.fullnamepath.empty()) {
+        backgroundRead(request, std::nullopt);
+        return;
+    }
+    // The shown picture stays until the new one is read and decoded on the loader's thread.
+    backgroundLoader_->load(set, [this, self = self_, request](std::optional<engine::Image> picture) {
+        auto held = std::make_shared<std::optional<engine::Image>>(std::move(picture));
+        engine::mainThread::post(self, [this, request, held] { backgroundRead(request, std::move(*held)); });
+    });
+}
 
-    SetFiles files(set.fileInfo.fullnamepath, set.fileInfo.fileType != SetFileType::Archive);
-    const std::string name = files.backgroundOf(set);
-    if (name.empty()) return showPlain();
-    std::optional<engine::Image> picture = files.readPicture(name);
+void DataFunc::backgroundRead(int request, std::optional<engine::Image> picture) {
+    if (request != backgroundRequest_) return;
     engine::Sprite* sprite =
-        picture ? engine::Sprite::fromTexture(engine::Texture::create(std::move(*picture))) : nullptr;
-    if (!sprite) return showPlain();
+        picture ? engine::Sprite::fromTexture(engine::Texture::createPremultiplied(std::move(*picture))) : nullptr;
+    if (!randomPick_) {
+        placeBackground(sprite);
+        return;
+    }
+    const RandomPick pick = std::move(*randomPick_);
+    randomPick_.reset();
+    // A pick without a picture gives way to another before anything shows, so the stage never flashes between them.
+    if (!sprite && pick.depth < kMostRetries) {
+        setBackgroundInfo({}, true, pick.depth + 1, 0);
+        return;
+    }
+    placeBackground(sprite);
+    startChosenSong(pick.set, pick.choice, pick.delay);
+}
 
+void DataFunc::placeBackground(engine::Sprite* picture) {
     removeChildByTag(TAG_BACKGROUND_IMAGE);
-    sprite->setPosition(centre);
-    const engine::Size size = sprite->getContentSize();
-    if (size.width < __winSize.width) {
-        sprite->setScale(__winSize.width / size.width);
-    } else if (size.height < __winSize.height) {
-        sprite->setScale(__winSize.height / size.height);
+    // Without a picture of the set's own the stage stands behind the menus, never a black screen.
+    engine::Sprite* sprite = picture ? picture : engine::Sprite::fromFile("images/png2/bg.png");
+    if (!sprite) return;
+    sprite->setPosition({__winSize.width / 2, __winSize.height / 2});
+    if (picture) {
+        const engine::Size size = sprite->getContentSize();
+        if (size.width < __winSize.width) {
+            sprite->setScale(__winSize.width / size.width);
+        } else if (size.height < __winSize.height) {
+            sprite->setScale(__winSize.height / size.height);
+        }
     }
     addChild(sprite, 0, TAG_BACKGROUND_IMAGE);
-    return true;
 }
 
 void DataFunc::playBackgroundFirstAutoLoading(int attempt) {

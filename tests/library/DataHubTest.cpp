@@ -87,6 +87,27 @@ protected:
                                                     true);
     }
 
+    /// A folder set with a one-second song and these bytes as its picture, or no picture file when they are empty.
+    MusicInfo pictureSet(const std::string& name, const std::string& picture) {
+        std::vector<support::ZipEntry> files = {{"map.osu", Osu{.setId = name}.text()},
+                                                {"song.mp3", support::silentSong(1)}};
+        if (!picture.empty()) files.push_back({"bg.jpg", picture});
+        return FolderParsingLayer::getUnZipFileList({.zipFilePath = folders.songs(),
+                                                     .zipFileName = name,
+                                                     .fullnamepath = folders.folder(name, files),
+                                                     .fileType = SetFileType::Folder},
+                                                    true);
+    }
+
+    /// The picture behind the menus: "plain" for the stage, else its size in pixels.
+    static std::string shownBackground(DataFunc* hub) {
+        const auto* shown = dynamic_cast<engine::Sprite*>(hub->getChildByTag(TAG_BACKGROUND_IMAGE));
+        if (!shown) return "none";
+        if (shown->getPictureName() == "images/png2/bg.png") return "plain";
+        const engine::Size size = shown->getContentSize();
+        return std::to_string(std::lround(size.width)) + "x" + std::to_string(std::lround(size.height));
+    }
+
     support::Driver driver;
     support::Library folders;
     Hub delegate;
@@ -630,13 +651,120 @@ TEST_F(DataHub, APictureBeyondTheBoundsLeavesItsSetWithoutThumbnailOrBackground)
         const bool ordinary = i == pictures.size();
         SCOPED_TRACE(ordinary ? "an ordinary picture" : pictures[i].what);
         EXPECT_EQ(std::filesystem::exists(thumbnailPath(sets[i])), ordinary);
-        EXPECT_EQ(hub->showBackgroundImage(sets[i]), ordinary);
-        const auto* shown = dynamic_cast<engine::Sprite*>(hub->getChildByTag(TAG_BACKGROUND_IMAGE));
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->getPictureName() == "images/png2/bg.png", !ordinary);
+        hub->showBackgroundImage(sets[i]);
+        driver.step();
+        EXPECT_EQ(shownBackground(hub), ordinary ? "600x300" : "plain");
     }
     const auto refusals = std::ranges::count_if(
         driver.logLines(), [](const std::string& line) { return line.starts_with("picture not shown"); });
     EXPECT_EQ(refusals, 2 * static_cast<std::ptrdiff_t>(pictures.size()))
         << "one for the thumbnail, one for the background";
+}
+
+TEST_F(DataHub, AMenuBackgroundIsReadAndDecodedBeforeTheMainThreadTakesIt) {
+    DataFunc* hub = makeHub();
+    __settingInfo.background = SETTING_ON;
+    const MusicInfo first = pictureSet("first", support::pictureBytes(640, 360));
+    const MusicInfo second = pictureSet("second", support::pictureBytes(800, 450));
+    hub->showBackgroundImage(first);
+    driver.step();
+    ASSERT_EQ(shownBackground(hub), "640x360");
+
+    const std::size_t queued = engine::mainThread::waiting();
+    hub->showBackgroundImage(second);
+    ASSERT_EQ(shownBackground(hub), "640x360") << "the shown picture stays until the next one is ready";
+    ASSERT_TRUE(driver.waitForPosted(queued + 1));
+    EXPECT_EQ(shownBackground(hub), "640x360");
+    // Decoded already: the main thread reads nothing.
+    std::filesystem::remove(second.fileInfo.fullnamepath + "/bg.jpg");
+    driver.step();
+    EXPECT_EQ(shownBackground(hub), "800x450");
+}
+
+TEST_F(DataHub, OnlyTheLastOfQuickBackgroundChoicesShows) {
+    DataFunc* hub = makeHub();
+    __settingInfo.background = SETTING_ON;
+    const MusicInfo start = pictureSet("start", support::pictureBytes(320, 180));
+    const MusicInfo early = pictureSet("early", support::pictureBytes(640, 360));
+    const struct {
+        const char* what;
+        MusicInfo later;
+        const char* shown;
+    } cases[] = {
+        {"another picture", pictureSet("later", support::pictureBytes(800, 450)), "800x450"},
+        {"a set without a picture", pictureSet("bare", ""), "plain"},
+        {"a damaged picture", pictureSet("damaged", "not a picture"), "plain"},
+        {"a row without a set file", MusicInfo(), "plain"},
+    };
+    for (const auto& c : cases) {
+        hub->showBackgroundImage(start);
+        driver.step();
+        ASSERT_EQ(shownBackground(hub), "320x180") << c.what;
+        // The earlier answer is on its way already when the later choice comes.
+        const std::size_t queued = engine::mainThread::waiting();
+        hub->showBackgroundImage(early);
+        ASSERT_EQ(shownBackground(hub), "320x180") << c.what;
+        ASSERT_TRUE(driver.waitForPosted(queued + 1)) << c.what;
+        hub->showBackgroundImage(c.later);
+        for (int frame = 0; frame < 3; ++frame) {
+            driver.step();
+            EXPECT_EQ(shownBackground(hub), c.shown) << c.what << ", frame " << frame;
+        }
+    }
+
+    // Choices quicker than the decoding.
+    for (const MusicInfo& set : {early, start, early, cases[0].later}) hub->showBackgroundImage(set);
+    driver.step();
+    EXPECT_EQ(shownBackground(hub), "800x450");
+}
+
+TEST_F(DataHub, ARandomPickWithoutAPictureGivesWayToAnotherBeforeAnythingShows) {
+    DataFunc* hub = makeHub();
+    __settingInfo.background = SETTING_ON;
+    __gameInfo.currentView = VIEW_MUSIC_LIST;
+    const MusicInfo start = pictureSet("start", support::pictureBytes(320, 180));
+    const MusicInfo pictured = pictureSet("pictured", support::pictureBytes(800, 450));
+    const MusicInfo damaged = pictureSet("damaged", "not a picture");
+    const auto pick = [&](std::vector<MusicInfo> list) {
+        __musicPlayer.musicList = std::move(list);
+        hub->showBackgroundImage(start);
+        driver.step();
+        delegate.songsStarted = 0;
+        hub->setBackgroundInfo({}, true, 0, 0);
+    };
+
+    // Damaged pictures say so in the log, once for each pick of theirs.
+    const auto refusalsSince = [&](std::size_t logged) {
+        const std::vector<std::string> lines = driver.logLines();
+        return std::count_if(lines.begin() + std::ptrdiff_t(logged), lines.end(),
+                             [](const std::string& line) { return line.starts_with("picture not shown"); });
+    };
+
+    // The set shown at last is one with a picture, and its song is the one that plays.
+    std::size_t logged = driver.logLines().size();
+    pick({damaged, damaged, damaged, pictured});
+    for (int frame = 0; frame < 20 && shownBackground(hub) != "800x450"; ++frame) {
+        EXPECT_EQ(shownBackground(hub), "320x180") << "frame " << frame;
+        driver.step();
+    }
+    EXPECT_EQ(shownBackground(hub), "800x450");
+    EXPECT_GT(refusalsSince(logged), 0) << "the pick gave way at least once";
+    driver.step();
+    EXPECT_EQ(__musicPlayer.musicInfo.fileInfo.zipFileName, "pictured");
+    EXPECT_EQ(__musicPlayer.musicFilePath, folders.songs() + "pictured/song.mp3");
+    EXPECT_EQ(delegate.songsStarted, 1);
+
+    // With no picture anywhere the tenth retry keeps its pick, on the plain stage.
+    logged = driver.logLines().size();
+    pick({damaged, damaged});
+    ASSERT_TRUE(driver.runUntil([&] { return delegate.songsStarted > 0; }, 2));
+    EXPECT_EQ(shownBackground(hub), "plain");
+    EXPECT_EQ(refusalsSince(logged), 11) << "the first pick and ten retries";
+    EXPECT_EQ(__musicPlayer.musicFilePath, folders.songs() + "damaged/song.mp3");
+
+    // The settings' background switch, pressed while a pick waits for its picture, lets it start all the same.
+    pick({pictured, pictured});
+    hub->showBackgroundImage(__musicPlayer.musicInfo);
+    ASSERT_TRUE(driver.runUntil([&] { return delegate.songsStarted > 0; }, 2));
+    EXPECT_EQ(shownBackground(hub), "800x450");
 }

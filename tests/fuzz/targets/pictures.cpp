@@ -11,13 +11,16 @@
 #include "common/CacheFiles.h"
 #include "game/GameReady.h"
 #include "library/DataFunc.h"
+#include "library/Worker.h"
 #include "support/base/Zip.h"
 
 namespace {
 
 constexpr int kThumbnailWidth = 300;
 constexpr int kLongestShape = 32;  ///< Times as long as wide that a picture may be.
-/// Real seconds that the thumbnail queue may take for one input before it counts as hung.
+/// A random pick of the menu and its retries.
+constexpr int kMostPicks = 11;
+/// Real seconds that the thumbnail queue, or one menu background, may take for one input before it counts as hung.
 constexpr auto kMostQueueTime = std::chrono::seconds(20);
 
 std::string beatmap(const std::string& setID) {
@@ -64,12 +67,30 @@ void makeThumbnails(fuzz::Stage& stage, const FolderParsingLayer::Rows& sets) {
     for (const MusicInfo& set : sets) checkThumbnail(set);
 }
 
-void showBackgrounds(DataFunc& hub, const FolderParsingLayer::Rows& sets) {
+/// Lets the data hub's worker read and decode the picture, and the next frame take its answer.
+void takeBackground(fuzz::Stage& stage) {
+    for (const auto start = std::chrono::steady_clock::now(); Worker::anyBusy();) {
+        if (std::chrono::steady_clock::now() - start > kMostQueueTime) {
+            std::fprintf(stderr, "the menu background was never read\n");
+            std::abort();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    stage.run(fuzz::Stage::kFrame);
+}
+
+void showBackgrounds(fuzz::Stage& stage, DataFunc& hub, const FolderParsingLayer::Rows& sets) {
     __settingInfo.background = SETTING_ON;
-    for (const MusicInfo& set : sets) hub.showBackgroundImage(set);
-    // The random pick of the menu, which tries again while no picture shows.
+    for (const MusicInfo& set : sets) {
+        hub.showBackgroundImage(set);
+        takeBackground(stage);
+    }
+    // The random pick of the menu, which tries again while no picture shows, each time once the last pick's answer is
+    // in.
     __musicPlayer.musicList = sets;
-    if (sets.size() >= 2) hub.setBackgroundInfo(MusicInfo(), true, 0, 0);
+    if (sets.size() < 2) return;
+    hub.setBackgroundInfo(MusicInfo(), true, 0, 0);
+    for (int pick = 0; pick <= kMostPicks; ++pick) takeBackground(stage);
 }
 
 void showReadyScreens(const FolderParsingLayer::Rows& sets) {
@@ -102,7 +123,7 @@ FUZZ_TARGET(pictures) {
         stage.layer()->addChild(hub);
         hub->returnCallFuncAdmob(nullptr);  // Starts the tick that makes thumbnails.
         makeThumbnails(stage, sets);
-        showBackgrounds(*hub, sets);
+        showBackgrounds(stage, *hub, sets);
         showReadyScreens(sets);
         stage.run(fuzz::Stage::kFrame);
         hub->removeFromParent();
