@@ -1,6 +1,6 @@
-// What the main thread spends on one album thumbnail of a 1920 x 1080 JPEG, and on one start of a five-minute song
-// from a deflated archive: the frames in which the data hub hands the work out and takes its answer, in processor
-// time of the main thread. The work itself runs on a worker meanwhile.
+// What the main thread spends on one album thumbnail of a 1920 x 1080 JPEG, on one menu background of such a JPEG,
+// and on one start of a five-minute song from a deflated archive: the frames in which the data hub hands the work out
+// and takes its answer, in processor time of the main thread. The work itself runs on a worker meanwhile.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -11,10 +11,12 @@
 
 #include "Figures.h"
 #include "app/Globals.h"
+#include "app/Tags.h"
 #include "common/CacheFiles.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/MainThread.h"
 #include "engine/files/Files.h"
+#include "engine/scene/Sprite.h"
 #include "library/DataFunc.h"
 #include "library/FolderParsingLayer.h"
 #include "support/engine/Driver.h"
@@ -115,6 +117,26 @@ double thumbnailMs() {
     return bench::median(times);
 }
 
+double backgroundMs() {
+    Hub hub;
+    __settingInfo.background = SETTING_ON;
+    const MusicInfo set = hub.archivedSet(
+        "photo.osz", {{"map.osu", support::Osu{}.text()}, {"bg.jpg", photoJpeg(hub.folders.documents())}});
+    const auto shown = [&] { return hub.data->getChildByTag(TAG_BACKGROUND_IMAGE); };
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+        // Weak, so that the picture it replaces goes when the game lets it go.
+        const engine::Weak<engine::Node> before = shown();
+        double ms = cpuMs([&] { hub.data->showBackgroundImage(set); });
+        waitFor([&] { return engine::mainThread::waiting() > 0 || shown() != before.get(); });
+        ms += cpuMs([&] { hub.driver.step(kFrame); });
+        const auto* sprite = dynamic_cast<engine::Sprite*>(shown());
+        if (sprite == before.get() || !sprite || sprite->getContentSize().width != 1920) return 1e9;
+        times.push_back(ms);
+    }
+    return bench::median(times);
+}
+
 double songStartMs() {
     Hub hub;
     const MusicInfo set =
@@ -130,9 +152,10 @@ double songStartMs() {
     return bench::median(times);
 }
 
-// Up to three thumbnails land in one frame beside the list's own drawing, so each may take a tenth of a 60 Hz frame;
-// a song start happens once, and may take a quarter.
+// Up to three thumbnails land in one frame beside the list's own drawing, so each may take a tenth of a 60 Hz frame,
+// and so may a background, which comes with a song start; a song start happens once, and may take a quarter.
 const bool added = bench::add({"thumbnail_1080p_main_ms", 1000.0 / 60 / 10, thumbnailMs}) &&
+                   bench::add({"background_1080p_main_ms", 1000.0 / 60 / 10, backgroundMs}) &&
                    bench::add({"song_start_archive_main_ms", 1000.0 / 60 / 4, songStartMs});
 
 }  // namespace
