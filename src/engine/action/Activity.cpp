@@ -27,6 +27,10 @@ void Activity::beginFrame() {
     ++currentFrame;
 }
 
+std::uint64_t Activity::frame() {
+    return currentFrame;
+}
+
 void Activity::advanceAll(double seconds) {
     // By index: call-backs wake more nodes, whose turn comes in the next frame.
     const std::size_t count = awake.size();

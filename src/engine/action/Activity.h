@@ -16,6 +16,8 @@ public:
 
     /// What is started from here to the end of the frame gets none of this frame's time, which passed before it.
     static void beginFrame();
+    /// The frame being stepped, counted from the first.
+    static std::uint64_t frame();
     /// Every action, and then every timer.
     static void advanceAll(double seconds);
     static void forgetAll();

@@ -112,6 +112,10 @@ void Director::step(double seconds) {
     releaseFrameObjects();
 }
 
+std::uint64_t Director::frameNumber() const {
+    return Activity::frame();
+}
+
 void Director::draw() {
     drawFrame(scene_);
 }

@@ -41,6 +41,8 @@ public:
     /// One frame, `seconds` after the last: scene change, posted work, actions, timers, then the release of what the
     /// frame dropped. While music plays the time is steered toward the audio clock.
     void step(double seconds);
+    /// The frame that step() is in, or last was: actions and timers started in it first run in the next one.
+    std::uint64_t frameNumber() const;
     /// Draws the scene into the current GL context, or only gathers the batches when there is none.
     void draw();
 

@@ -45,6 +45,19 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     if (running_) child->enterBranch();
 }
 
+DrawPlace Node::takePlace(int zOrder) {
+    return {zOrder, ++lastArrival};
+}
+
+void Node::addChild(Node* child, DrawPlace place) {
+    if (!child) return;
+    child->removeFromParent();
+    child->parent_ = this;
+    child->zOrder_ = place.zOrder;
+    insertByZOrder(child, place.arrival);
+    if (running_) child->enterBranch();
+}
+
 void Node::removeFromParent() {
     const Ref<Node> parent = parent_;
     if (!parent) return;
@@ -80,12 +93,13 @@ void Node::setZOrder(int zOrder) {
     parent_->unsorted_ = true;
 }
 
-void Node::insertByZOrder(Ref<Node> child) {
+void Node::insertByZOrder(Ref<Node> child, std::uint64_t arrival) {
     if (emptyPlaces_ > 16 && emptyPlaces_ * 2 > children_.size()) tidyChildren();
-    child->arrival_ = ++lastArrival;
+    child->arrival_ = arrival != 0 ? arrival : ++lastArrival;
     child->place_ = children_.size();
     // The latest arrival draws after every sibling of its z-order and below: in order unless a higher z-order is there.
-    child->outOfOrder_ = child->zOrder_ < lastZOrder_;
+    // An earlier one is in order only above every z-order there.
+    child->outOfOrder_ = arrival != 0 ? child->zOrder_ <= lastZOrder_ : child->zOrder_ < lastZOrder_;
     if (child->outOfOrder_) {
         unsorted_ = true;
     } else {

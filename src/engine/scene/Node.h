@@ -24,6 +24,12 @@ struct TreeStats {
 };
 TreeStats treeStats();
 
+/// Where a child draws among its siblings: by z-order, then in the order in which the places were taken.
+struct DrawPlace {
+    int zOrder = 0;
+    std::uint64_t arrival = 0;
+};
+
 class Node : public Object {
 public:
     static constexpr int kNoTag = -1;
@@ -35,6 +41,10 @@ public:
     void addChild(Node* child);
     void addChild(Node* child, int zOrder);
     void addChild(Node* child, int zOrder, int tag);
+    /// A place among the siblings of that z-order as if a node were added now, for one that joins its parent later.
+    static DrawPlace takePlace(int zOrder);
+    /// Adds the child where it would stand had it been added when the place was taken.
+    void addChild(Node* child, DrawPlace place);
     /// Ends the actions, timers and registrations of the whole branch, which lives on to the end of the frame.
     void removeFromParent();
     void removeChildByTag(int tag);
@@ -133,7 +143,8 @@ private:
     friend class Director;
     friend class Renderer;
 
-    void insertByZOrder(Ref<Node> child);
+    /// With the arrival of a place taken earlier, or a new one.
+    void insertByZOrder(Ref<Node> child, std::uint64_t arrival = 0);
     void unlink(Node* child);
     /// Puts the children in drawing order: closes the places that removals left, and sorts in those that were added
     /// below a later z-order or reordered since.
