@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "engine/core/Log.h"
 #include "game/GameData.h"
+#include "game/GameViewLayer.h"
 #include "game/NoteLayer.h"
 #include "library/FolderParsingLayer.h"
 
@@ -33,7 +34,13 @@ void GameData::setNoteLayerUp() {
         NoteLayer* note = *made;
         if (!note) continue;
         note->setZOrder(kRaisedZOrder);
-        for (NoteLayer* sub : note->subNotes) sub->setZOrder(kRaisedZOrder);
+        for (NoteLayer* sub : note->subNotes) {
+            if (sub->isBuilt()) {
+                sub->setZOrder(kRaisedZOrder);
+            } else if (sub->drawPlace.zOrder != kRaisedZOrder) {
+                sub->drawPlace = Node::takePlace(kRaisedZOrder);  // Where the raise would have put it.
+            }
+        }
     }
 }
 
@@ -86,14 +93,29 @@ bool GameData::createNoteManiaMode(const GameScheduleInfo& row, float time) {
         return true;
     }
 
+    // A chain in time order waits above the field from some note on; the notes there are made as records, and
+    // built one by one as they come next into view.
+    const bool mayWait = GameViewLayer::notesWaitAboveTheField();
     NoteLayer* head = nullptr;
     for (const rules::PlannedNote& planned : plan.notes) {
-        NoteLayer* note = createManiaNote(planned.lane, top, planned.offset, planned.isHead, objectId, time);
+        const bool waits = !planned.isHead && head && head->chainInTimeOrder && mayWait &&
+                           planned.time >= (head->subNotes.empty() ? head->time : head->subNotes.back()->time);
+        NoteLayer* note = nullptr;
+        if (waits) {
+            note = NoteLayer::create();
+            note->createWaitingNoteSub({__gameInfo.noteMovePoint[planned.lane], top}, planned.lane, planned.offset);
+        } else {
+            note = createManiaNote(planned.lane, top, planned.offset, planned.isHead, objectId, time);
+        }
         note->time = planned.time;
         note->objectType = row.type;
         note->objectPoint = planned.point;
         note->objectId = objectId;
-        playView->addChild(note, kNewNoteZOrder);
+        if (waits) {
+            note->drawPlace = Node::takePlace(kNewNoteZOrder);
+        } else {
+            playView->addChild(note, kNewNoteZOrder);
+        }
         if (planned.isHead) {
             head = note;
             __gameInfo.noteList.emplace_back(note);
@@ -102,6 +124,10 @@ bool GameData::createNoteManiaMode(const GameScheduleInfo& row, float time) {
             if (note->time < before) head->chainInTimeOrder = false;
             head->subNotes.emplace_back(note);
         }
+    }
+    // Out of order, a chain's notes may show anywhere: they all stand on the field, where they would have been made.
+    if (head && !head->chainInTimeOrder) {
+        for (NoteLayer* sub : head->subNotes) sub->build();
     }
 
     if (plan.cutSpinnersAt) {

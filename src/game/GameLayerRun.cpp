@@ -234,7 +234,7 @@ void GameLayer::resumeReady() {
         if (live) {
             // Out of sight until the next tick places it again.
             note->holder->setPosition({note->posX, 5 * h});
-            for (NoteLayer* sub : note->subNotes) sub->holder->setPosition({sub->posX, 5 * h});
+            for (NoteLayer* sub : note->subNotes) sub->moveTo({sub->posX, 5 * h});
             continue;
         }
         // A judged note counts as long past, and goes with the next removal.
@@ -243,10 +243,11 @@ void GameLayer::resumeReady() {
         note->time = 0;
         note->holder->setPosition({note->posX, -100});
         for (NoteLayer* sub : note->subNotes) {
-            sub->noteSprite->setOpacity(0);
-            if (sub->lineSprite) sub->lineSprite->setVisible(false);
             sub->state = NOTE_JUDGED;
             sub->time = 0;
+            if (!sub->isBuilt()) continue;  // It never shows.
+            sub->noteSprite->setOpacity(0);
+            if (sub->lineSprite) sub->lineSprite->setVisible(false);
             sub->holder->setVisible(true);
             sub->holder->setPosition({sub->posX, -100});
         }

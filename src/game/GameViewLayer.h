@@ -69,6 +69,9 @@ public:
     void circleRotationLayer(std::span<const engine::Touch> touches);
     /// Hides the spinner display and ends the spinner state.
     void hiddenCircle();
+    /// Whether a note that the height law leaves waiting above the field stands out of sight, as every note after it
+    /// in a chain in time order does: for a positive travel time and a bottom line below the top.
+    static bool notesWaitAboveTheField();
     /// How many times a chain line has been given a new shape, by every play so far.
     static std::uint64_t chainLineShapes() { return chainLineShapes_; }
 

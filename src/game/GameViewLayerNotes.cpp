@@ -81,14 +81,18 @@ void GameViewLayer::placeSlider(NoteLayer* head, float now) {
     setShadowNote(head);
 
     // Later notes stand higher, until the height law leaves them waiting above the field, as it then leaves every
-    // note after them (for a positive travel time and a bottom line below the top).
-    const bool restWait = head->chainInTimeOrder && __gameInfo.noteMoveTime > 0 && viewHeight > 0 &&
-                          __gameInfo.playViewHeight - Common::getAreaPerfectCenter() > 0;
+    // note after them. The first one left waiting is built, so that the line from the last note placed runs to it.
+    const bool restWait = head->chainInTimeOrder && notesWaitAboveTheField();
     for (NoteLayer* sub : head->subNotes) {
+        if (!restWait) sub->build();
         if (sub->time == 0) continue;
         const auto subY = heightOf(sub->time, Common::getCurrentTime());
-        if (!subY && restWait) break;
+        if (!subY && restWait) {
+            sub->build();
+            break;
+        }
         if (!subY) continue;
+        sub->build();
         sub->holder->setPosition({sub->posX, *subY});
         const double subScale = rate * 0.1 + 1.35 * double(*subY) / viewHeight;
         if (subScale > 0) sub->noteSprite->setScaleY(float(subScale));
@@ -97,6 +101,11 @@ void GameViewLayer::placeSlider(NoteLayer* head, float now) {
         setHiddenNote(int(*subY), sub->noteSprite);
     }
     drawChainLines(head);
+}
+
+bool GameViewLayer::notesWaitAboveTheField() {
+    return __gameInfo.noteMoveTime > 0 && __gameInfo.playViewHeight > 0 &&
+           __gameInfo.playViewHeight - Common::getAreaPerfectCenter() > 0;
 }
 
 std::uint64_t GameViewLayer::chainLineShapes_ = 0;
@@ -110,6 +119,8 @@ void GameViewLayer::drawChainLines(NoteLayer* head) {
             break;
         }
         NoteLayer* to = head->subNotes[next];
+        // The notes after the first one left waiting have no pictures yet, nor lines to show.
+        if (!to->isBuilt()) break;
         if (line && from->holder && to->holder) {
             const Point a = from->holder->getPosition(), b = to->holder->getPosition();
             // Drawn again between the same ends, the line would come out the same: most of a long chain waits

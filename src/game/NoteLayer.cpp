@@ -8,6 +8,7 @@
 #include "app/Globals.h"
 #include "common/Common.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
 #include "widgets/QNLabel.h"
 
 using namespace engine;
@@ -48,7 +49,65 @@ void showLinePicture(Sprite*& line, const char* path) {
     if (line) known = line->getTexture();
 }
 
+/// A fever glow's blink: out, away, in, shown, five times a second.
+Action glowBlink() {
+    return repeatForever(sequence({fadeTo(0.05f, 0), delay(0.05f), fadeTo(0.05f, 255), delay(0.05f)}));
+}
+
 }  // namespace
+
+/// The blink of the fever glows that began in one frame. They blink alike for as long as they live, so one hidden
+/// pacer on the playfield blinks for all of them and each glow that shows copies it: a chain note that waited out of
+/// sight gets its glow in the step that the glow would have had from the start.
+class GlowBeat {
+public:
+    /// The beat of glows beginning in this frame.
+    static std::shared_ptr<const GlowBeat> now() {
+        static std::weak_ptr<const GlowBeat> latest;
+        const std::uint64_t frame = Director::shared().frameNumber();
+        Sprite* playView = __gameInfo.playView;
+        if (auto beat = latest.lock(); beat && beat->frame_ == frame && beat->pacer_ && beat->pacer_->getParent()) {
+            return beat;
+        }
+        auto beat = std::make_shared<GlowBeat>(frame);
+        if (playView) {
+            Node* pacer = Node::create();
+            pacer->setVisible(false);
+            playView->addChild(pacer, kPacerZOrder);
+            pacer->runAction(glowBlink());
+            beat->pacer_ = pacer;
+        }
+        latest = beat;
+        return beat;
+    }
+
+    explicit GlowBeat(std::uint64_t frame) : frame_(frame) {}
+    GlowBeat(const GlowBeat&) = delete;
+    GlowBeat& operator=(const GlowBeat&) = delete;
+    ~GlowBeat() {
+        if (Node* pacer = pacer_) pacer->removeFromParent();
+    }
+
+    /// Keeps the glow in step from now on; without a playfield it blinks on its own.
+    void lead(Sprite* glow) const {
+        Node* pacer = pacer_;
+        if (!pacer) {
+            glow->runAction(glowBlink());
+            return;
+        }
+        glow->setOpacity(pacer->getOpacity());
+        // The pacer blinks before any glow that follows it in a frame, having begun earlier.
+        glow->runAction(repeatForever(call([glow, pacer = pacer_] {
+            if (Node* leader = pacer) glow->setOpacity(leader->getOpacity());
+        })));
+    }
+
+private:
+    /// Behind the notes; it draws nothing anyway.
+    static constexpr int kPacerZOrder = -1;
+    std::uint64_t frame_;
+    Weak<Node> pacer_;
+};
 
 bool NoteLayer::LineDrawing::operator==(const LineDrawing& other) const {
     const auto bits = [](const LineDrawing& drawing) {
@@ -81,7 +140,11 @@ void NoteLayer::addLinePicture() {
     if (Sprite* playView = __gameInfo.playView) lines = chainLinesOf(playView);
     if (lines) {
         lineSprite->setPosition(holder->getPosition());
-        lines->addChild(lineSprite);
+        if (linePlace_.arrival != 0) {
+            lines->addChild(lineSprite, linePlace_);
+        } else {
+            lines->addChild(lineSprite);
+        }
     } else {
         lineSprite->setPosition(holder->getContentSize().center());
         holder->addChild(lineSprite, 2);
@@ -115,29 +178,58 @@ void NoteLayer::createManiaNote(Point point, float /*travelTime*/, int noteLane)
 }
 
 void NoteLayer::createManiaNoteSub(Point point, float /*travelTime*/, int noteLane, float offset) {
-    const int line = __gameInfo.line;
+    createWaitingNoteSub(point, noteLane, offset);
+    linePlace_ = {};
+    makeSubPictures();
+}
+
+void NoteLayer::createWaitingNoteSub(Point point, int noteLane, float offset) {
     // As high above its head as the height law puts a note that much further away.
     const float travel = __gameInfo.noteMoveTime;
     const float rest = travel - offset * 0.5f;
     if (rest > 0) point.y += offset / rest * (__gameInfo.playViewHeight - Common::getAreaPerfectCenter());
-
-    holder = Sprite::fromFrame(kWhiteFrame);
-    holder->setPosition(point);
-
-    noteSprite = Sprite::fromFrame("game/noteBlueSub.png");
-    noteSprite->setAnchorPoint(kCenterAnchor);
-    noteSprite->setPosition(holder->getContentSize().center());
-    noteSprite->setScaleX(line == 5 ? 0.38f : 0.4f);
-    noteSprite->setScaleY(__gameInfo.playViewRate * 2.8f);
-    noteSprite->setSkewX(float(Common::getSkew(line, noteLane)));
-    holder->addChild(noteSprite, 3);
-    addLinePicture();
+    waitPoint_ = point;
+    madeScaleY_ = __gameInfo.playViewRate * 2.8f;
+    lane = noteLane;
+    // Its line's place among the lines, taken where making the line would have taken it.
+    linePlace_ = Node::takePlace(0);
 
     subOffset = offset;
     posX = point.x;
     noteKind = NOTE_KIND_CHAIN;
-    addChild(holder);
     if (__gameInfo.feverTime > 0) setFever(true);
+}
+
+void NoteLayer::makeSubPictures() {
+    const int line = __gameInfo.line;
+    holder = Sprite::fromFrame(kWhiteFrame);
+    holder->setPosition(waitPoint_);
+
+    noteSprite = Sprite::fromFrame("game/noteBlueSub.png");
+    if (feverEnded_ && !isFever) noteSprite->setFrame("game/noteBlue.png");
+    noteSprite->setAnchorPoint(kCenterAnchor);
+    noteSprite->setPosition(holder->getContentSize().center());
+    noteSprite->setScaleX(line == 5 ? 0.38f : 0.4f);
+    noteSprite->setScaleY(madeScaleY_);
+    noteSprite->setSkewX(float(Common::getSkew(line, lane)));
+    holder->addChild(noteSprite, 3);
+    addLinePicture();
+    addChild(holder);
+    if (isFever) showFever();
+}
+
+void NoteLayer::build() {
+    if (isBuilt()) return;
+    makeSubPictures();
+    if (Sprite* playView = __gameInfo.playView) playView->addChild(this, drawPlace);
+}
+
+void NoteLayer::moveTo(Point point) {
+    if (holder) {
+        holder->setPosition(point);
+    } else {
+        waitPoint_ = point;
+    }
 }
 
 void NoteLayer::createManiaNoteCircle() {
@@ -195,17 +287,22 @@ void NoteLayer::createCircleNull() {
 }
 
 void NoteLayer::setFever(bool on) {
-    if (on == isFever || !noteSprite) return;
+    if (on == isFever || (!noteSprite && noteKind != NOTE_KIND_CHAIN)) return;
     isFever = on;
+    feverEnded_ = !on;
+    glowBeat_ = on && __settingInfo.graphicQuality == QUALITY_HIGH ? GlowBeat::now() : nullptr;
+    if (noteSprite) showFever();
+}
+
+void NoteLayer::showFever() {
     noteSprite->removeAllChildren();
-    if (on) {
+    if (isFever) {
         noteSprite->setFrame("game/noteRed.png");
-        if (__settingInfo.graphicQuality == QUALITY_HIGH) {
+        if (glowBeat_) {
             Sprite* glow = Sprite::fromFrame("game/noteRed3.png");
             glow->setPosition(noteSprite->getContentSize().center());
             noteSprite->addChild(glow);
-            glow->runAction(
-                repeatForever(sequence({fadeTo(0.05f, 0), delay(0.05f), fadeTo(0.05f, 255), delay(0.05f)})));
+            glowBeat_->lead(glow);
         }
         if (lineSprite) showLinePicture(lineSprite, kLineRed);
         lineDrawn.reset();

@@ -2,6 +2,7 @@
 // spinner display that the play layer keeps. The note generator fills the record; the play display moves it.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/GameRules.h"
 
 class QNLabel;
+class GlowBeat;
 
 enum NoteState : int {
     NOTE_LIVE = 0,
@@ -35,6 +37,17 @@ public:
     /// A chain note `offset` seconds after its head, whose creation point it is given; it stands as much higher as the
     /// height law puts a note that is `offset` seconds further away.
     void createManiaNoteSub(engine::Point point, float travelTime, int lane, float offset);
+    /// The same chain note as a record only, for one that waits above the field, out of sight: it gets its pictures
+    /// and its place on the playfield from build(), once it is next to come into view. A chain of thousands of notes
+    /// would otherwise make them all in one frame and have each drawn and blinking while it waits for minutes.
+    void createWaitingNoteSub(engine::Point point, int lane, float offset);
+    /// Whether the note has its pictures. Only a chain note still waiting lacks them.
+    bool isBuilt() const { return holder != nullptr; }
+    /// Gives a waiting chain note what createManiaNoteSub() would have: it stands, draws and blinks as if it had had
+    /// its pictures from the start.
+    void build();
+    /// Where the note's holder stands, or will stand once the note is built.
+    void moveTo(engine::Point point);
     /// The spinner display: two discs that turn against each other, a circling finger, a pulsing mark and a caption.
     void createManiaNoteCircle();
     /// A spinner's place in the note list; it shows nothing.
@@ -101,7 +114,21 @@ public:
     int noteKind = NOTE_KIND_NONE;
     /// The relay-tick accumulator of a chain note.
     float relayTime = 0.02f;
+    /// A waiting chain note's place among the notes of the playfield, taken as though it had been added then.
+    engine::DrawPlace drawPlace;
 
 private:
     void addLinePicture();
+    void makeSubPictures();
+    /// Puts the note's pictures in or out of fever's looks.
+    void showFever();
+
+    // What a waiting chain note is built from, as it was when the note was made.
+    engine::Point waitPoint_;
+    float madeScaleY_ = 0;
+    /// Once out of fever a chain note shows the head's blue picture, not its own.
+    bool feverEnded_ = false;
+    engine::DrawPlace linePlace_;
+    /// The blink that the note's fever glow keeps step with, from the frame in which its glow began.
+    std::shared_ptr<const GlowBeat> glowBeat_;
 };

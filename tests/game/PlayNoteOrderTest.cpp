@@ -25,13 +25,16 @@ std::vector<const NoteLayer*> drawnNotes() {
     return notes;
 }
 
-/// The notes of each schedule time, made in this order: the heads as the list has them, each before its chain.
+/// The notes of each schedule time, made in this order: the heads as the list has them, each before its chain. Only
+/// the notes with pictures: a chain note still waiting above the field gets them, and its place, once it is next.
 std::map<float, std::vector<const NoteLayer*>> notesByTime() {
     std::map<float, std::vector<const NoteLayer*>> byTime;
     for (const NoteLayer* head : __gameInfo.noteList) {
         auto& made = byTime[head->time];
         made.push_back(head);
-        for (const NoteLayer* sub : head->subNotes) made.push_back(sub);
+        for (const NoteLayer* sub : head->subNotes) {
+            if (sub->isBuilt()) made.push_back(sub);
+        }
     }
     return byTime;
 }
@@ -94,9 +97,22 @@ TEST_F(PlayNoteOrder, ThousandsOfChainNotesAreMadeRaisedAndTakenAwayForWorkThatF
     engine::Node* lines = __gameInfo.playView->getChildByTag(TAG_CHAIN_LINES);
     ASSERT_NE(lines, nullptr);
     const auto children = [&] { return __gameInfo.playView->getChildren().size() + lines->getChildren().size(); };
+    // The notes that have stood on the field, and each chain's first note still waiting above it: the field holds
+    // these and their lines, while every note after them waits out of the tree.
+    const auto shown = [] {
+        std::size_t notes = 0;
+        for (const NoteLayer* head : __gameInfo.noteList) {
+            ++notes;
+            for (const NoteLayer* sub : head->subNotes) {
+                ++notes;
+                if (!sub->holder || sub->holder->getPosition().y > __gameInfo.playViewHeight) break;
+            }
+        }
+        return notes;
+    };
     std::set<int> seen;
-    std::size_t made = 0, mostOnField = 0, overworkedFrames = 0;
-    std::string worstFrame;
+    std::size_t made = 0, mostOnField = 0, mostShown = 0, overworkedFrames = 0, crowdedFrames = 0;
+    std::string worstFrame, crowdedFrame;
     const engine::TreeStats start = engine::treeStats();
     while (now() < 9) {
         const std::size_t before = children();
@@ -108,14 +124,19 @@ TEST_F(PlayNoteOrder, ThousandsOfChainNotesAreMadeRaisedAndTakenAwayForWorkThatF
         if (moves > 3 * std::max(before, after) + 100 && overworkedFrames++ == 0) {
             worstFrame = fmt::format("{} moves at {:.2f} s among {} children", moves, now(), after);
         }
+        if (after > 2 * shown() + 100 && crowdedFrames++ == 0) {
+            crowdedFrame = fmt::format("{} children for {} notes shown at {:.2f} s", after, shown(), now());
+        }
         for (const NoteLayer* head : __gameInfo.noteList) {
             if (seen.insert(head->objectId).second) made += 1 + head->subNotes.size();
         }
         mostOnField = std::max(mostOnField, after);
+        mostShown = std::max(mostShown, shown());
     }
     EXPECT_GE(made, 3u * 3999) << "the chains were made";
-    EXPECT_GT(mostOnField, 3u * 8000) << "with their lines, three of them at once";
-    EXPECT_GE(mostOnField - children(), 2u * 7998) << "the curves' notes and lines went";
+    EXPECT_GT(mostShown, 4000u) << "the curves came into view";
+    EXPECT_EQ(crowdedFrames, 0u) << "first: " << crowdedFrame;
+    EXPECT_GE(mostOnField - children(), 2u * 3999) << "the curves' notes and lines went";
     // Each note is raised once, by the raise before the next time's notes.
     EXPECT_LE(engine::treeStats().reorders - start.reorders, made);
     EXPECT_EQ(overworkedFrames, 0u) << "first: " << worstFrame;
@@ -146,6 +167,7 @@ TEST_F(PlayNoteOrder, AChainsLinesAreShapedAgainOnlyWhereTheirNotesMoveOrTheirPi
             }
             const NoteLayer* from = head;
             for (const NoteLayer* sub : head->subNotes) {
+                if (!sub->isBuilt()) break;  // The rest of the chain waits above the field.
                 const float y = sub->holder->getPosition().y;
                 if (y >= 0 && y <= __gameInfo.playViewHeight) ++onField;
                 // A line to a note at or above the bottom line runs as a strip to it, in fever's picture too.
@@ -167,8 +189,52 @@ TEST_F(PlayNoteOrder, AChainsLinesAreShapedAgainOnlyWhereTheirNotesMoveOrTheirPi
     }
     EXPECT_GE(made, 2u * 3999) << "the chains came into view";
     EXPECT_EQ(overworkedFrames, 0u) << "first: " << worstFrame;
-    EXPECT_GT(lines, 1000u);
+    EXPECT_GT(lines, 300u);
     EXPECT_EQ(unshapedLines, 0u) << "of " << lines << " lines in fever";
+}
+
+TEST_F(PlayNoteOrder, AChainNoteThatWaitedLooksAndBlinksAsIfItHadStoodThereFromTheStart) {
+    play({longSlider(2000, {{256, 192}, {400, 192}}, 5000), hitObject(2500, {{osuX(1), 192}})});
+    game->getGameData()->changeFeverMode(true);
+    __gameInfo.feverTime = 100;
+    const auto glowOf = [](const NoteLayer* note) -> const engine::Node* {
+        const auto& children = note->noteSprite->getChildren();
+        return children.empty() ? nullptr : children.front().get();
+    };
+    // In fever every glow of the chain began with its head's, whenever its note came into view.
+    std::set<const NoteLayer*> builtAtFirst;
+    std::size_t lateGlows = 0, outOfStep = 0;
+    bool first = true;
+    while (now() < 5) {
+        driver.step();
+        const NoteLayer* head = __gameInfo.noteList.empty() ? nullptr : __gameInfo.noteList.front().get();
+        if (!head || !glowOf(head)) continue;
+        for (const NoteLayer* sub : head->subNotes) {
+            if (!sub->isBuilt()) break;
+            if (first) builtAtFirst.insert(sub);
+            const engine::Node* glow = glowOf(sub);
+            ASSERT_NE(glow, nullptr) << sub->time;
+            if (!builtAtFirst.contains(sub)) ++lateGlows;
+            if (glow->getOpacity() != glowOf(head)->getOpacity()) ++outOfStep;
+        }
+        first = false;
+    }
+    EXPECT_GT(lateGlows, 100u);
+    EXPECT_EQ(outOfStep, 0u);
+
+    // Out of fever, a chain note shows the head's blue picture, whether it stood in view then or came later.
+    __gameInfo.feverTime = 0;
+    game->getGameData()->changeFeverMode(false);
+    runTo(8);
+    const NoteLayer* head = __gameInfo.noteList.front();
+    std::size_t looked = 0;
+    for (const NoteLayer* sub : head->subNotes) {
+        if (!sub->isBuilt()) break;
+        ++looked;
+        EXPECT_EQ(sub->noteSprite->getTextureRect(), head->subNotes.front()->noteSprite->getTextureRect()) << sub->time;
+        EXPECT_TRUE(sub->noteSprite->getChildren().empty());
+    }
+    EXPECT_GT(looked, builtAtFirst.size() + 10);
 }
 
 TEST_F(PlayNoteOrder, ThousandsOfChainNotesShowTheirLinePicturesWithoutLookingForThemOnDiskEachTime) {
