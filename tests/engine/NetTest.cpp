@@ -63,6 +63,8 @@ TEST(Transfer, EndsOnceNothingHasArrivedForItsStallTimeOnTheEnginesClock) {
         while (polls < seen + 2 && !ended()) std::this_thread::sleep_for(std::chrono::microseconds(100));
     };
     while (received < 10 && !ended()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    // The arrival is counted on the clock's reading after the bytes are handed over, so it must be seen first.
+    awaitPolls();
 
     now = 29'999;
     awaitPolls();
