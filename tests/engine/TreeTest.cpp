@@ -11,21 +11,24 @@ using namespace engine;
 
 namespace {
 
-/// The drawing order kept the plain way: each arrival goes after every sibling of its z-order and below.
+/// The drawing order kept the plain way: by z-order, then by when each child arrived or took the place it joins in.
 class PlainOrder {
 public:
-    void add(Node* child, int z) {
+    void add(Node* child, int z) { addAt(child, place(z)); }
+    /// A place taken now, for a child that joins later.
+    std::pair<int, int> place(int z) { return {z, ++arrivals_}; }
+    void addAt(Node* child, std::pair<int, int> place) {
         remove(child);
-        const auto place = std::upper_bound(order_.begin(), order_.end(), z,
-                                            [](int zOrder, const Entry& other) { return zOrder < other.z; });
-        order_.insert(place, {child, z});
+        const auto at = std::upper_bound(order_.begin(), order_.end(), place,
+                                         [](const auto& key, const Entry& other) { return key < other.key; });
+        order_.insert(at, {child, place});
     }
     void remove(Node* child) {
         std::erase_if(order_, [child](const Entry& entry) { return entry.node == child; });
     }
     void setZOrder(Node* child, int z) {
         const auto found = std::ranges::find(order_, child, &Entry::node);
-        if (found != order_.end() && found->z != z) add(child, z);
+        if (found != order_.end() && found->key.first != z) add(child, z);
     }
     std::vector<Node*> nodes() const {
         std::vector<Node*> nodes;
@@ -36,9 +39,10 @@ public:
 private:
     struct Entry {
         Node* node;
-        int z;
+        std::pair<int, int> key;
     };
     std::vector<Entry> order_;
+    int arrivals_ = 0;
 };
 
 std::vector<Node*> childrenOf(const Node* parent) {
@@ -55,10 +59,21 @@ TEST(Tree, ChildrenDrawByZOrderThenOrderOfAddingThroughAnyMixOfChanges) {
         std::vector<Ref<Node>> pool;
         for (int i = 0; i < 60; ++i) pool.emplace_back(Node::create());
         PlainOrder plain;
+        // Places taken for nodes that join later, some while others come, go and reorder.
+        std::vector<std::pair<Node*, std::pair<DrawPlace, std::pair<int, int>>>> placesTaken;
         for (int step = 0; step < 400; ++step) {
             Node* node = pool[random() % pool.size()];
             const int z = int(random() % 5) - 1;
-            switch (random() % 6) {
+            switch (random() % 8) {
+                case 6: placesTaken.push_back({node, {Node::takePlace(z), plain.place(z)}}); break;
+                case 7:
+                    if (!placesTaken.empty()) {
+                        const auto [joining, places] = placesTaken[random() % placesTaken.size()];
+                        parent->addChild(joining, places.first);
+                        plain.addAt(joining, places.second);
+                        std::erase_if(placesTaken, [joining](const auto& taken) { return taken.first == joining; });
+                    }
+                    break;
                 case 0:
                 case 1:  // Also a child that is there already, which goes to the end of its z-order.
                     parent->addChild(node, z);
