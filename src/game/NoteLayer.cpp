@@ -57,24 +57,31 @@ Action glowBlink() {
 }  // namespace
 
 /// The blink of the fever glows that began in one frame. They blink alike for as long as they live, so one hidden
-/// pacer on the playfield blinks for all of them and each glow that shows copies it: a chain note that waited out of
-/// sight gets its glow in the step that the glow would have had from the start.
+/// pacer on the playfield blinks for all of them and hands its opacity to each glow that shows: a chain note that
+/// waited out of sight gets its glow in the step that the glow would have had from the start.
 class GlowBeat {
 public:
     /// The beat of glows beginning in this frame.
-    static std::shared_ptr<const GlowBeat> now() {
-        static std::weak_ptr<const GlowBeat> latest;
+    static std::shared_ptr<GlowBeat> now() {
+        static std::weak_ptr<GlowBeat> latest;
         const std::uint64_t frame = Director::shared().frameNumber();
-        Sprite* playView = __gameInfo.playView;
         if (auto beat = latest.lock(); beat && beat->frame_ == frame && beat->pacer_ && beat->pacer_->getParent()) {
             return beat;
         }
         auto beat = std::make_shared<GlowBeat>(frame);
-        if (playView) {
+        if (Sprite* playView = __gameInfo.playView) {
             Node* pacer = Node::create();
             pacer->setVisible(false);
             playView->addChild(pacer, kPacerZOrder);
             pacer->runAction(glowBlink());
+            // After each step of the blink, in the same frame.
+            pacer->runAction(repeatForever(call([pacer, glows = beat->glows_] {
+                const int opacity = pacer->getOpacity();
+                std::erase_if(*glows, [opacity](const Weak<Node>& glow) {
+                    if (Node* shown = glow) shown->setOpacity(opacity);
+                    return !glow;
+                });
+            })));
             beat->pacer_ = pacer;
         }
         latest = beat;
@@ -89,17 +96,14 @@ public:
     }
 
     /// Keeps the glow in step from now on; without a playfield it blinks on its own.
-    void lead(Sprite* glow) const {
+    void lead(Sprite* glow) {
         Node* pacer = pacer_;
         if (!pacer) {
             glow->runAction(glowBlink());
             return;
         }
         glow->setOpacity(pacer->getOpacity());
-        // The pacer blinks before any glow that follows it in a frame, having begun earlier.
-        glow->runAction(repeatForever(call([glow, pacer = pacer_] {
-            if (Node* leader = pacer) glow->setOpacity(leader->getOpacity());
-        })));
+        glows_->emplace_back(glow);
     }
 
 private:
@@ -107,6 +111,7 @@ private:
     static constexpr int kPacerZOrder = -1;
     std::uint64_t frame_;
     Weak<Node> pacer_;
+    std::shared_ptr<std::vector<Weak<Node>>> glows_ = std::make_shared<std::vector<Weak<Node>>>();
 };
 
 bool NoteLayer::LineDrawing::operator==(const LineDrawing& other) const {

@@ -130,5 +130,5 @@ private:
     bool feverEnded_ = false;
     engine::DrawPlace linePlace_;
     /// The blink that the note's fever glow keeps step with, from the frame in which its glow began.
-    std::shared_ptr<const GlowBeat> glowBeat_;
+    std::shared_ptr<GlowBeat> glowBeat_;
 };
