@@ -281,11 +281,15 @@ TEST_F(HubJourney, TheBackKeyClosesOneThingAtATime) {
 }
 
 TEST_F(HubJourney, DeletingAnArchiveTakesOnlyThatRowAndFileThoughAnotherSharesItsId) {
-    const std::string kept = game.addSet({.file = "first.osz", .setId = 300, .title = "Same Id One"});
-    const std::string doomed = game.addSet({.file = "second.osz", .setId = 300, .title = "Same Id Two"});
-    game.addSet({.file = "other.osz", .setId = 301, .title = "Other"});
+    // Songs longer than the test: a new menu song draws the list anew, which would take the long press with it.
+    const std::string kept =
+        game.addSet({.file = "first.osz", .setId = 300, .title = "Same Id One", .songSeconds = 60});
+    const std::string doomed =
+        game.addSet({.file = "second.osz", .setId = 300, .title = "Same Id Two", .songSeconds = 60});
+    game.addSet({.file = "other.osz", .setId = 301, .title = "Other", .songSeconds = 60});
     game.launch();
     game.logIn();
+    game.awaitMenuSong();
 
     MusicInfoObject* target = nullptr;
     for (Node* node : game.driver.nodes()) {

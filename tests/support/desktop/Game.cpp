@@ -203,6 +203,13 @@ void Game::tapTile(const std::string& setID) {
     driver.tap(shown->getBackground());
 }
 
+void Game::awaitMenuSong() {
+    EXPECT_TRUE(driver.runUntil([] {
+        const MusicState state = __musicPlayer.musicState;
+        return !__musicPlayer.songOnItsWay && (state == MusicState::Started || state == MusicState::Playing);
+    })) << "the menu's song never started";
+}
+
 void Game::longPressTile(MusicInfoObject* shown) {
     ASSERT_NE(shown, nullptr);
     driver.press(shown->getBackground()->getWorldBox().center());

@@ -80,6 +80,9 @@ public:
     MusicInfoObject* tile(const std::string& setID) const;
     MusicInfoObject* tileOf(MusicInfoStatus status) const;
     void tapTile(const std::string& setID);
+    /// Steps until the menu's song has started, as it does a moment after its picture has been read: the list is
+    /// drawn anew then, which takes a touch on a tile with it.
+    void awaitMenuSong();
     void longPressTile(MusicInfoObject* shown);
     /// The hub's alert on show, or null; and its message.
     MAlertLayer* alert() const;
