@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/Globals.h"
@@ -290,6 +291,14 @@ TEST_F(HubJourney, DeletingAnArchiveTakesOnlyThatRowAndFileThoughAnotherSharesIt
     game.launch();
     game.logIn();
     game.awaitMenuSong();
+    // The song that the menu plays cannot be deleted: the menu picks at random, so it plays another here.
+    if (__musicPlayer.musicFilePath.find("second.osz") != std::string::npos) {
+        const auto other = std::ranges::find(__musicPlayer.musicList, "301", &MusicInfo::setID);
+        ASSERT_NE(other, __musicPlayer.musicList.end());
+        game.hub()->setBackgroundInfo(*other, false);
+        game.awaitMenuSong();
+    }
+    ASSERT_EQ(__musicPlayer.musicFilePath.find("second.osz"), std::string::npos);
 
     MusicInfoObject* target = nullptr;
     for (Node* node : game.driver.nodes()) {
