@@ -98,8 +98,9 @@ bool GameData::createNoteManiaMode(const GameScheduleInfo& row, float time) {
     const bool mayWait = GameViewLayer::notesWaitAboveTheField();
     NoteLayer* head = nullptr;
     for (const rules::PlannedNote& planned : plan.notes) {
-        const bool waits = !planned.isHead && head && head->chainInTimeOrder && mayWait &&
-                           planned.time >= (head->subNotes.empty() ? head->time : head->subNotes.back()->time);
+        // The time of the note that this one follows in its chain.
+        const float before = !head ? 0 : head->subNotes.empty() ? head->time : head->subNotes.back()->time;
+        const bool waits = !planned.isHead && head && head->chainInTimeOrder && mayWait && planned.time >= before;
         NoteLayer* note = nullptr;
         if (waits) {
             note = NoteLayer::create();
@@ -120,7 +121,6 @@ bool GameData::createNoteManiaMode(const GameScheduleInfo& row, float time) {
             head = note;
             __gameInfo.noteList.emplace_back(note);
         } else if (head) {
-            const float before = head->subNotes.empty() ? head->time : head->subNotes.back()->time;
             if (note->time < before) head->chainInTimeOrder = false;
             head->subNotes.emplace_back(note);
         }
