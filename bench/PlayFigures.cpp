@@ -116,38 +116,34 @@ GameSchedule denseSchedule(double seconds) {
     return schedule;
 }
 
-/// One slider a second of a beatmap's single line, `256,192,T,2,0,L|400:192,5000,140`: its passes run into the cap on
-/// chain notes, and each chain stays on the field for minutes. The first are made once the frames are counted.
-GameSchedule longChainSchedule(double seconds) {
+/// A slider along these points, walked so many times, every second from `firstMs` until three seconds before the end.
+GameSchedule slidersEverySecond(double seconds, int firstMs, const std::vector<Point>& points, int repeats) {
     GameSchedule schedule;
-    for (int ms = 6500; ms < int(seconds * 1000) - 3000; ms += 1000) {
+    for (int ms = firstMs; ms < int(seconds * 1000) - 3000; ms += 1000) {
         GameScheduleInfo info;
         info.section = "HitObjects";
         info.time = ms;
         info.type = 2;
-        info.points = {{256, 192}, {400, 192}};
-        info.repeatCount = 5000;
+        info.points = points;
+        info.repeatCount = repeats;
         info.pixelLength = 140;
         schedule[ms].push_back(info);
     }
     return schedule;
 }
 
+/// One slider a second of a beatmap's single line, `256,192,T,2,0,L|400:192,5000,140`: its passes run into the cap on
+/// chain notes, and each chain stays on the field for minutes. The first are made once the frames are counted.
+GameSchedule longChainSchedule(double seconds) {
+    return slidersEverySecond(seconds, 6500, {{256, 192}, {400, 192}}, 5000);
+}
+
 /// One slider a second on a curve of 2,000 points, walked twice: nearly as many chain notes, made and gone within
 /// seconds.
 GameSchedule longCurveSchedule(double seconds) {
-    GameSchedule schedule;
-    for (int ms = 1500; ms < int(seconds * 1000) - 3000; ms += 1000) {
-        GameScheduleInfo info;
-        info.section = "HitObjects";
-        info.time = ms;
-        info.type = 2;
-        for (int point = 0; point < 2000; ++point) info.points.push_back({float(64 + (point * 7) % 384), 192});
-        info.repeatCount = 2;
-        info.pixelLength = 140;
-        schedule[ms].push_back(info);
-    }
-    return schedule;
+    std::vector<Point> curve;
+    for (int point = 0; point < 2000; ++point) curve.push_back({float(64 + (point * 7) % 384), 192});
+    return slidersEverySecond(seconds, 1500, curve, 2);
 }
 
 struct DensePlay {
