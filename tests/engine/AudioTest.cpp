@@ -167,11 +167,20 @@ TEST_F(Audio, AnOggLastsWhereItsSoundEndsWhateverItsLastPageClaims) {
         }
     }
 
-    // In a chain of two songs, each ends where its own sound does.
-    const std::unique_ptr<audio::Decoder> chain = audio::Decoder::open(toneOgg(kFrames) + toneOgg(kFrames, kDay, 9));
-    ASSERT_TRUE(chain);
-    EXPECT_EQ(framesDecoded(*chain), chain->frameCount());
-    EXPECT_NEAR(chain->frameCount(), 2 * kFrames, 2048);
+    // In a chain of two songs, each ends where its own sound does, whichever of them lies.
+    const struct {
+        const char* what;
+        std::string bytes;
+    } chains[] = {
+        {"the last lies", toneOgg(kFrames) + toneOgg(kFrames, kDay, 9)},
+        {"the first lies", toneOgg(kFrames, kDay) + toneOgg(kFrames, -1, 9)},
+    };
+    for (const auto& [what, bytes] : chains) {
+        const std::unique_ptr<audio::Decoder> chain = audio::Decoder::open(bytes);
+        ASSERT_TRUE(chain) << what;
+        EXPECT_EQ(framesDecoded(*chain), chain->frameCount()) << what;
+        EXPECT_NEAR(chain->frameCount(), 2 * kFrames, 2048) << what;
+    }
 
     audio::playMusic(dir.write("lying.ogg", toneOgg(kFrames, kDay)));
     EXPECT_NEAR(audio::musicDuration(), 6.0, 0.1);
