@@ -82,22 +82,29 @@ TEST(Transfer, EndsOnceNothingHasArrivedForItsStallTimeOnTheEnginesClock) {
 }
 
 TEST(Transfer, EndsAsFailedPastItsBoundWhetherTheLengthIsAnnouncedOrNot) {
+    // Many times what one read of the connection hands over, so that bytes below the bound are taken before it passes.
+    constexpr std::size_t kBound = std::size_t{1} << 20;
     ScriptedServer web;
-    web.on("/whole", {.body = std::string(1000, 'x')});
-    web.on("/announced", {.body = std::string(1001, 'x')});
-    web.on("/endless", {.body = std::string(100, 'x'), .streamBytes = std::size_t{1} << 20});
+    web.on("/whole", {.body = std::string(kBound, 'x')});
+    web.on("/announced", {.body = std::string(kBound + 1, 'x')});
+    web.on("/endless", {.body = std::string(100, 'x'), .streamBytes = kBound * 4});
     const struct {
         const char* path;
         bool completed;
-    } cases[] = {{"/whole", true}, {"/announced", false}, {"/endless", false}};
-    for (const auto& [path, completed] : cases) {
+        std::size_t mostTaken;
+    } cases[] = {
+        {"/whole", true, kBound},
+        {"/announced", false, 0},  // Refused by its header, before a byte of its body.
+        {"/endless", false, kBound},
+    };
+    for (const auto& [path, completed, mostTaken] : cases) {
         std::size_t received = 0;
-        const auto result = perform({.url = web.url(path), .maxBytes = 1000, .onData = [&](std::string_view bytes) {
+        const auto result = perform({.url = web.url(path), .maxBytes = kBound, .onData = [&](std::string_view bytes) {
                                          received += bytes.size();
                                          return true;
                                      }});
         EXPECT_EQ(result.completed, completed) << path;
-        EXPECT_LE(received, 1000u) << path;
+        EXPECT_LE(received, mostTaken) << path;
     }
 }
 
