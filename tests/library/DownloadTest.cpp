@@ -243,6 +243,28 @@ TEST_F(Download, AnArchivePastTheSizeBoundEndsAsANetworkFaultAndLeavesNoFile) {
     EXPECT_LT(web.streamedBytes(), kBound * 64) << "the stream was taken to its end";
 }
 
+TEST_F(Download, AnAnnouncedLengthPastTwoGibibytesIsRefusedBeforeItsBody) {
+    // Streams that announce a length and break off far short of it, so that only their header tells them apart. A
+    // refused one goes no further than the sockets between them hold.
+    constexpr std::size_t kSent = std::size_t{64} << 20;
+    constexpr std::size_t kTwoGibibytes = std::size_t{2} << 30;
+    const struct {
+        std::size_t announced;
+        bool refused;
+    } cases[] = {{kTwoGibibytes, false}, {kTwoGibibytes + 1, true}};
+    std::size_t ended = 0;
+    for (const auto [announced, refused] : cases) {
+        web.on("/big.osz",
+               {.body = std::string(std::size_t{64} << 10, 'x'), .streamBytes = kSent, .announcedBytes = announced});
+        const std::size_t before = web.streamedBytes();
+        // The manager's own bound, as the game leaves it.
+        EXPECT_EQ(fetch(web.url("/big.osz"), folders.songs(), "big.osz").errors, std::vector<int>{1}) << announced;
+        ASSERT_TRUE(web.waitForStreamEnds(++ended));
+        EXPECT_EQ(web.streamedBytes() - before < kSent, refused) << announced;
+        EXPECT_FALSE(std::filesystem::exists(folders.songs() + "big.osz.part")) << announced;
+    }
+}
+
 TEST_F(Download, ACancelTheTransferHasActedOnStandsWhenTakenBack) {
     web.on("/slow.osz", {.body = archiveBytes(), .holdAfterBytes = 100});
     Reports reports;

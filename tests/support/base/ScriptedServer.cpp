@@ -131,8 +131,8 @@ void ScriptedServer::State::pace(const Reply& reply, httplib::Response& response
 }
 
 void ScriptedServer::State::streamWithoutEnd(const Reply& reply, httplib::Response& response) {
-    const auto send = [this, body = reply.body.empty() ? std::string(1, 'x') : reply.body, limit = *reply.streamBytes](
-                          std::size_t, httplib::DataSink& sink) {
+    const auto send = [this, body = reply.body.empty() ? std::string(1, 'x') : reply.body, limit = *reply.streamBytes,
+                       announced = reply.announcedBytes.has_value()](httplib::DataSink& sink) {
         std::size_t sent = 0;
         while (sent < limit) {
             const std::size_t size = std::min(body.size(), limit - sent);
@@ -145,11 +145,17 @@ void ScriptedServer::State::streamWithoutEnd(const Reply& reply, httplib::Respon
         const std::lock_guard lock(mutex);
         ++streamEnds;
         changed.notify_all();
-        if (sent < limit) return false;
+        if (sent < limit || announced) return false;
         sink.done();
         return true;
     };
-    response.set_chunked_content_provider(kBytes, send);
+    if (reply.announcedBytes) {
+        response.set_content_provider(*reply.announcedBytes, kBytes,
+                                      [send](std::size_t, std::size_t, httplib::DataSink& sink) { return send(sink); });
+    } else {
+        response.set_chunked_content_provider(kBytes,
+                                              [send](std::size_t, httplib::DataSink& sink) { return send(sink); });
+    }
 }
 
 void ScriptedServer::State::awaitRelease(std::size_t number) {

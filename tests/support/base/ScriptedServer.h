@@ -42,6 +42,8 @@ public:
         /// The body again and again, its length not announced, until this many bytes in all have gone, or until the
         /// client has gone and the connection drops. A stream without end, as far as a client can tell.
         std::optional<std::size_t> streamBytes;
+        /// A length that the stream without end announces after all, and then drops its connection short of.
+        std::optional<std::size_t> announcedBytes;
     };
     static Reply redirectTo(const std::string& url) { return {.status = 302, .headers = {{"Location", url}}}; }
 
