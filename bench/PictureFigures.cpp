@@ -27,7 +27,7 @@ const bool ordinary = bench::add({"picture_1080p_jpeg_decode_ms", 80, [] {
                                       return bench::medianCpuMs(9, [&] { Image::decode(jpeg); });
                                   }});
 
-const bool hostile = bench::add({"picture_five_hostile_headers_refused_ms", 1, [] {
+const bool hostile = bench::add({"picture_hostile_headers_refused_ms", 1, [] {
                                      const std::vector<support::HostilePicture> pictures = support::hostilePictures();
                                      return bench::medianCpuMs(9, [&] {
                                          for (const support::HostilePicture& picture : pictures) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <jpeglib.h>
 #include <webp/encode.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +41,24 @@ std::string gifPixels(const std::vector<std::uint8_t>& indices) {
         blocks.append(block);
     }
     return blocks + '\0';
+}
+
+void appendBigEndian(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(value >> shift & 0xFF));
+}
+
+/// The PNG with the size in its header changed, and its checksum made to fit, so that the decoder believes it.
+std::string withPngSize(std::string png, std::uint32_t width, std::uint32_t height) {
+    constexpr std::size_t kHeaderChunk = 12, kHeaderChunkBytes = 4 + 13;
+    std::string size;
+    appendBigEndian(size, width);
+    appendBigEndian(size, height);
+    png.replace(kHeaderChunk + 4, size.size(), size);
+    std::string checksum;
+    appendBigEndian(checksum, static_cast<std::uint32_t>(crc32(
+                                  0, reinterpret_cast<const Bytef*>(png.data() + kHeaderChunk), kHeaderChunkBytes)));
+    png.replace(kHeaderChunk + kHeaderChunkBytes, checksum.size(), checksum);
+    return png;
 }
 
 std::string gifHeader(int screenWidth, int screenHeight, const std::vector<engine::Color>& palette) {
@@ -139,6 +158,9 @@ std::string gifOf(const engine::Image& image, int screenWidth, int screenHeight)
 
 std::vector<HostilePicture> hostilePictures() {
     const engine::Image grey{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 200)};
+    // Opaque, so that the lossy encoder writes the plain form and no extended one around it.
+    engine::Image opaque = grey;
+    for (std::size_t i = 3; i < opaque.rgba.size(); i += 4) opaque.rgba[i] = 255;
 
     std::string jpeg = jpegOf(grey);
     const std::size_t frame = jpeg.find("\xFF\xC0");
@@ -151,6 +173,24 @@ std::vector<HostilePicture> hostilePictures() {
     appendLittleEndian(header, 16382 | 16382u << 14 | (static_cast<std::uint8_t>(webp[24]) & 0xF0u) << 24, 4);
     webp.replace(21, 4, header);
 
+    // The extended form: a canvas of 16383 x 16383, as the lossless frame above that follows it asks for.
+    const std::string_view frameChunk = std::string_view(webp).substr(12);
+    std::string extended = "RIFF";
+    appendLittleEndian(extended, static_cast<std::uint32_t>(4 + 18 + frameChunk.size()), 4);
+    extended += "WEBPVP8X";
+    appendLittleEndian(extended, 10, 4);  // The length of the chunk.
+    appendLittleEndian(extended, 0, 4);   // No alpha and no animation.
+    appendLittleEndian(extended, 16382, 3);
+    appendLittleEndian(extended, 16382, 3);
+    extended += frameChunk;
+
+    // The lossy form: a frame tag of three bytes and a start code of three, then 14 bits of width and 14 of height.
+    std::string lossy = webpOf(opaque, false);
+    if (lossy.substr(12, 4) != "VP8 ") throw std::runtime_error("the WebP encoder wrote no plain lossy picture");
+    std::string sides;
+    appendLittleEndian(sides, 16383 | 16383u << 16, 4);
+    lossy.replace(26, 4, sides);
+
     // A WebP's first chunk of 258 x 262 and an SVG drawing after it, in a file whose first bytes hold no zero, as SVG
     // readers look for their tag in text.
     std::string drawing = "RIFF\x01\x01\x01\x01WEBPVP8L\x01\x01\x01\x01\x2F";
@@ -161,10 +201,13 @@ std::vector<HostilePicture> hostilePictures() {
     return {
         {"a PNG of 1 x 16384", engine::Image{1, 16384, std::vector<std::uint8_t>(16384 * 4, 200)}.encodePng(),
          "long and thin"},
+        {"a PNG of 16384 x 16384", withPngSize(grey.encodePng(), 16384, 16384), "absurdly large"},
         {"a GIF frame of 65535 x 65535 on a screen of 1 x 1",
          gifHeader(1, 1, {}) + gifFrame(65535, 65535) + std::string("\x02\x02\x44\x01\x00;", 6), "absurdly large"},
         {"a JPEG of 65500 x 65500 with a fill byte before its frame", jpeg, "absurdly large"},
         {"a lossless WebP of 16383 x 16383", webp, "absurdly large"},
+        {"an extended WebP of 16383 x 16383", extended, "absurdly large"},
+        {"a lossy WebP of 16383 x 16383", lossy, "absurdly large"},
         {"a WebP that holds an SVG drawing of 20000 x 20000", drawing, "no picture"},
     };
 }

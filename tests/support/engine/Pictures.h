@@ -21,9 +21,9 @@ struct HostilePicture {
     std::string bytes;
     const char* reason;  ///< Part of the log line that refuses it.
 };
-/// A PNG of 1 x 16384; a GIF whose frame of 65535 x 65535 stands on a screen of 1 x 1; a JPEG of 65500 x 65500 with a
-/// fill byte before its frame header; the header of a lossless WebP of 16383 x 16383; and a WebP that holds an SVG
-/// drawing of 20000 x 20000.
+/// A PNG of 1 x 16384; the header of a PNG of 16384 x 16384; a GIF whose frame of 65535 x 65535 stands on a screen of
+/// 1 x 1; a JPEG of 65500 x 65500 with a fill byte before its frame header; the headers of a lossless, an extended and
+/// a lossy WebP of 16383 x 16383; and a WebP that holds an SVG drawing of 20000 x 20000.
 std::vector<HostilePicture> hostilePictures();
 
 }  // namespace support
