@@ -1,8 +1,5 @@
 // The bounds on the size and shape of a picture, which hold for every format before the decoder allocates a pixel.
-#include <SDL.h>
 #include <gmock/gmock.h>
-
-#include <atomic>
 
 #include "engine/scene/Sprite.h"
 #include "support/base/TempDir.h"
@@ -15,39 +12,8 @@ using testing::HasSubstr;
 
 namespace {
 
-/// The largest single block that SDL and its decoders have asked for, in bytes. A block beyond a quarter of a gigabyte
-/// is refused, so that a decoder that asks for one fails at once instead of filling the machine.
-class SdlBlocks {
-public:
-    SdlBlocks() {
-        SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
-        SDL_SetMemoryFunctions(watchedMalloc, watchedCalloc, watchedRealloc, free_);
-    }
-    static std::size_t takeLargest() { return largest_.exchange(0); }
-
-private:
-    static constexpr std::size_t kRefused = std::size_t{256} << 20;
-
-    static bool allow(std::size_t size) {
-        for (std::size_t seen = largest_; seen < size && !largest_.compare_exchange_weak(seen, size);) {
-        }
-        return size <= kRefused;
-    }
-    static void* watchedMalloc(std::size_t size) { return allow(size) ? malloc_(size) : nullptr; }
-    static void* watchedCalloc(std::size_t count, std::size_t size) {
-        return size != 0 && count <= kRefused / size && allow(count * size) ? calloc_(count, size)
-                                                                            : (allow(kRefused + 1), nullptr);
-    }
-    static void* watchedRealloc(void* block, std::size_t size) { return allow(size) ? realloc_(block, size) : nullptr; }
-
-    static inline SDL_malloc_func malloc_;
-    static inline SDL_calloc_func calloc_;
-    static inline SDL_realloc_func realloc_;
-    static inline SDL_free_func free_;
-    static inline std::atomic<std::size_t> largest_ = 0;
-};
 // Before main, so before SDL allocates anything or starts a thread.
-const SdlBlocks watch;
+const support::SdlBlocks watch;
 
 constexpr Color kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
@@ -76,16 +42,16 @@ TEST(Pictures, AHostileHeaderIsRefusedBeforeAnyPixelIsAskedFor) {
         SCOPED_TRACE(what);
         EXPECT_LT(bytes.size(), 1000u);
         support::Driver driver;
-        SdlBlocks::takeLargest();
+        support::SdlBlocks::takeLargest();
         EXPECT_EQ(Image::decode(bytes), std::nullopt);
         EXPECT_THAT(driver.logLines(), ElementsAre(HasSubstr(reason)));
-        EXPECT_LT(SdlBlocks::takeLargest(), std::size_t{1} << 20) << "bytes in one block";
+        EXPECT_LT(support::SdlBlocks::takeLargest(), std::size_t{1} << 20) << "bytes in one block";
 
         // The same file as a sprite's, as the ready screen reads a set folder's background.
         support::writeFile(folder / "picture", bytes);
         EXPECT_EQ(Sprite::fromFile(folder / "picture"), nullptr);
         EXPECT_THAT(driver.logLines(), ElementsAre(HasSubstr(reason), HasSubstr(reason)));
-        EXPECT_LT(SdlBlocks::takeLargest(), std::size_t{1} << 20) << "bytes in one block";
+        EXPECT_LT(support::SdlBlocks::takeLargest(), std::size_t{1} << 20) << "bytes in one block";
     }
 }
 

@@ -20,6 +20,9 @@
 
 namespace {
 
+// Before main, so before SDL allocates anything or starts a thread.
+const support::SdlBlocks watch;
+
 struct Receiver : GameReadyDelegate {
     std::vector<std::string> calls;
     void showView(int view) override { calls.push_back("view " + std::to_string(view)); }
@@ -377,11 +380,14 @@ TEST_F(ReadyScreen, APictureBeyondTheBoundsLeavesThePanelWithoutIt) {
             set.fileInfo.fileType = type;
             set.fileInfo.fullnamepath = path.string();
             const std::size_t logged = driver.logLines().size();
+            support::SdlBlocks::takeLargest();
             GameReady* screen = open();
             EXPECT_EQ(panelPictures(screen).first, nullptr) << path;
             const std::vector<std::string> lines = driver.logLines();
             EXPECT_THAT(std::vector(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end()),
                         testing::Contains(testing::HasSubstr(reason)));
+            // Refused by its header: no decoder asked for what it claims.
+            EXPECT_LE(support::SdlBlocks::takeLargest(), support::SdlBlocks::kRefused) << "bytes in one block";
             screen->removeFromParent();
         }
     }

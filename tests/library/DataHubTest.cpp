@@ -26,6 +26,9 @@ namespace {
 
 using support::Osu;
 
+// Before main, so before SDL allocates anything or starts a thread.
+const support::SdlBlocks watch;
+
 struct Hub : DataFuncDelegate {
     void initMainView() override { ++mainViews; }
     void updateNote(float seconds) override { noteTime += seconds; }
@@ -645,6 +648,7 @@ TEST_F(DataHub, APictureBeyondTheBoundsLeavesItsSetWithoutThumbnailOrBackground)
                                                             true));
         __scheduleMusicImageCreate[id] = sets.back();
     }
+    support::SdlBlocks::takeLargest();
     ASSERT_TRUE(everyThumbnailShown());
 
     for (std::size_t i = 0; i < sets.size(); ++i) {
@@ -659,6 +663,8 @@ TEST_F(DataHub, APictureBeyondTheBoundsLeavesItsSetWithoutThumbnailOrBackground)
         driver.logLines(), [](const std::string& line) { return line.starts_with("picture not shown"); });
     EXPECT_EQ(refusals, 2 * static_cast<std::ptrdiff_t>(pictures.size()))
         << "one for the thumbnail, one for the background";
+    // Refused by their headers: no decoder asked for what they claim.
+    EXPECT_LE(support::SdlBlocks::takeLargest(), support::SdlBlocks::kRefused) << "bytes in one block";
 }
 
 TEST_F(DataHub, AMenuBackgroundIsReadAndDecodedBeforeTheMainThreadTakesIt) {

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
 
@@ -210,6 +211,54 @@ std::vector<HostilePicture> hostilePictures() {
         {"a lossy WebP of 16383 x 16383", lossy, "absurdly large"},
         {"a WebP that holds an SVG drawing of 20000 x 20000", drawing, "no picture"},
     };
+}
+
+namespace {
+
+struct Allocator {
+    SDL_malloc_func malloc;
+    SDL_calloc_func calloc;
+    SDL_realloc_func realloc;
+    SDL_free_func free;
+};
+Allocator sdlOwn;
+std::atomic<std::size_t> largestBlock = 0;
+
+bool allowBlock(std::size_t size) {
+    for (std::size_t seen = largestBlock; seen < size && !largestBlock.compare_exchange_weak(seen, size);) {
+    }
+    return size <= SdlBlocks::kRefused;
+}
+
+void* watchedMalloc(std::size_t size) {
+    return allowBlock(size) ? sdlOwn.malloc(size) : nullptr;
+}
+
+void* watchedCalloc(std::size_t count, std::size_t size) {
+    if (size != 0 && count > SdlBlocks::kRefused / size) {
+        allowBlock(SdlBlocks::kRefused + 1);
+        return nullptr;
+    }
+    return allowBlock(count * size) ? sdlOwn.calloc(count, size) : nullptr;
+}
+
+void* watchedRealloc(void* block, std::size_t size) {
+    return allowBlock(size) ? sdlOwn.realloc(block, size) : nullptr;
+}
+
+}  // namespace
+
+SdlBlocks::SdlBlocks() {
+    // Once for the program, however many hold one: a second watch would watch the first.
+    static const bool watching = [] {
+        SDL_GetMemoryFunctions(&sdlOwn.malloc, &sdlOwn.calloc, &sdlOwn.realloc, &sdlOwn.free);
+        return SDL_SetMemoryFunctions(watchedMalloc, watchedCalloc, watchedRealloc, sdlOwn.free) == 0;
+    }();
+    if (!watching) throw std::runtime_error("SDL took no memory functions");
+}
+
+std::size_t SdlBlocks::takeLargest() {
+    return largestBlock.exchange(0);
 }
 
 }  // namespace support

@@ -26,4 +26,17 @@ struct HostilePicture {
 /// a lossy WebP of 16383 x 16383; and a WebP that holds an SVG drawing of 20000 x 20000.
 std::vector<HostilePicture> hostilePictures();
 
+/// Watches the blocks that SDL and its decoders ask for, and refuses any beyond kRefused, so that a decoder that asks
+/// for one fails at once instead of filling the machine. A program that decodes hostile pictures holds one as a global,
+/// made before main, so before SDL allocates anything or starts a thread.
+class SdlBlocks {
+public:
+    /// Bytes: what a picture of the largest size allowed takes, and far below what a hostile header asks for.
+    static constexpr std::size_t kRefused = std::size_t{256} << 20;
+
+    SdlBlocks();
+    /// The largest single block asked for since the last call, refused or not, in bytes.
+    static std::size_t takeLargest();
+};
+
 }  // namespace support
