@@ -22,6 +22,11 @@ constexpr Color kSourceYellow{248, 255, 44};
 constexpr float kIconStep = 22;
 constexpr float kIconsEnd = 250;
 constexpr int kMostIcons = 5;
+constexpr float kCreatorFontSize = 17;
+/// A long creator is drawn smaller, down to this size, and then narrower, so that it ends inside its tile.
+constexpr float kCreatorLeastFontSize = 12;
+/// Between the creator line and either side of its tile.
+constexpr float kCreatorInset = 10;
 
 Label* addPlainLabel(Node* parent, const std::string& text, float size, Point at, Point anchor, Color color,
                      int z = 2) {
@@ -32,6 +37,15 @@ Label* addPlainLabel(Node* parent, const std::string& text, float size, Point at
     label->setHorizontalAlignment(HAlign::Center);
     parent->addChild(label, z);
     return label;
+}
+
+/// Shrinks a line that is wider than `room`, keeping where it stands by its anchor.
+void fitWithin(QNLabel2* label, float room) {
+    const float width = label->getContentSize().width;
+    if (width <= room) return;
+    label->setFontSize(ui::fittingFontSize(label->getFrontLabel()->getFontSize(), width, room, kCreatorLeastFontSize));
+    const float smaller = label->getContentSize().width;
+    if (smaller > room) label->setScale(room / smaller);
 }
 
 }  // namespace
@@ -192,8 +206,11 @@ void MusicInfoObject::addPlayableLabels() {
         tileBackground->addChild(holder);
         richLabels.push_back(holder);
     }
-    richLabels.push_back(ui::addText(tileBackground, creator, 17,
-                                     {.at = {size.width - 10, size.height - 102}, .anchor = ui::kRightAnchor}));
+    QNLabel2* creatorLine =
+        ui::addText(tileBackground, creator, kCreatorFontSize,
+                    {.at = {size.width - kCreatorInset, size.height - 102}, .anchor = ui::kRightAnchor});
+    fitWithin(creatorLine, size.width - 2 * kCreatorInset);
+    richLabels.push_back(creatorLine);
 }
 
 void MusicInfoObject::addDifficultyIcons(const std::vector<MusicModeStruct>& modes) {

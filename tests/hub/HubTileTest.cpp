@@ -11,6 +11,7 @@
 #include "hub/MusicInfoObject.h"
 #include "hub/MusicSubCellLayer.h"
 #include "support/engine/Driver.h"
+#include "widgets/QNLabel2.h"
 
 namespace hub {
 namespace {
@@ -85,6 +86,35 @@ TEST_F(Tiles, ANewSetSaysSoAndAPlayedOneDoesNot) {
     EXPECT_EQ(driver.findByText("NEW"), nullptr);
     tile(playable("21", {{0, 0}}));
     EXPECT_NE(driver.findByText("NEW"), nullptr);
+}
+
+TEST_F(Tiles, ACreatorLineShrinksToStayInItsTileAndOneThatFitsIsLeftAsItWas) {
+    const struct {
+        const char* creator;
+        bool fits;
+    } cases[] = {{"rook", true},
+                 {"lanternfish", true},
+                 {"ProfessionalBox", false},
+                 {"a mapper whose name goes on and on far past any tile of any list", false}};
+    for (auto [creator, fits] : cases) {
+        MusicInfo row = playable("50", {{0, 0}});
+        row.creator = creator;
+        MusicInfoObject* shown = tile(row);
+        auto* line = dynamic_cast<QNLabel2*>(driver.findByText(std::string("Creator. ") + creator)->getParent());
+        ASSERT_NE(line, nullptr) << creator;
+        const Rect frame = shown->getBackground()->getWorldBox();
+        const Rect text = line->getFrontLabel()->getWorldBox();
+        EXPECT_GE(text.x, frame.x) << creator;
+        EXPECT_LE(text.x + text.width, frame.x + frame.width) << creator;
+        const Size size = shown->getBackground()->getContentSize();
+        EXPECT_EQ(line->getPosition(), (Point{size.width - 10, size.height - 102}))
+            << "its right end stays: " << creator;
+        if (fits) {
+            EXPECT_EQ(line->getFrontLabel()->getFontSize(), 17) << creator;
+            EXPECT_EQ(line->getScaleX(), 1) << creator;
+        }
+        shown->removeFromParent();
+    }
 }
 
 TEST_F(Tiles, ALongPressMarksOneSetAtATimeButNotThePlayingOne) {

@@ -142,7 +142,7 @@ std::vector<MadeSet> madeSets() {
          7002,
          "Paper Lanterns Over the Quiet River (Extended Mix)",
          "Kite Theory",
-         "moss",
+         "ProfessionalBox",
          {{"Light", 70021, 3}, {"Heavy", 70022, 8}},
          0x5a1f3d,
          0xf2a65a},
