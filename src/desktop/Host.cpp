@@ -11,9 +11,9 @@
 
 namespace desktop {
 
-Host::Host(const Options& options, AppDelegate::SceneFactory firstScene, Browser browser,
+Host::Host(DataFolder folder, const Options& options, AppDelegate::SceneFactory firstScene, Browser browser,
            const ServerSetup& adjustServer)
-    : folder_(options.dataDir),
+    : folder_(std::move(folder)),
       services_(options, folder_.deviceId(), std::move(browser)),
       app_(std::move(firstScene)) {
     if (!engine::files::exists("lang/common.json")) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "app/AppDelegate.h"
 #include "desktop/DataFolder.h"
@@ -17,7 +18,11 @@ public:
 
     /// Throws std::runtime_error with a message for the player.
     Host(const Options& options, AppDelegate::SceneFactory firstScene, Browser browser = openInSystemBrowser,
-         const ServerSetup& adjustServer = {});
+         const ServerSetup& adjustServer = {})
+        : Host(DataFolder(options.dataDir), options, std::move(firstScene), std::move(browser), adjustServer) {}
+    /// On a data folder that was taken before, so that a copy which may not run learns it before anything opens.
+    Host(DataFolder folder, const Options& options, AppDelegate::SceneFactory firstScene,
+         Browser browser = openInSystemBrowser, const ServerSetup& adjustServer = {});
     /// Takes the game and the engine down, while the server can still hear the last reports.
     ~Host();
 
