@@ -37,6 +37,29 @@ Image twoTone(int width, int height) {
     return image;
 }
 
+/// Colour and alpha that change from pixel to pixel, a quarter of them transparent and a quarter opaque.
+Image grainy(int width, int height) {
+    Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    for (std::size_t i = 0; i < image.rgba.size(); ++i) {
+        const std::size_t pixel = i / 4, x = pixel % width, y = pixel / width;
+        const auto grain = static_cast<std::uint8_t>((i * 2654435761u) >> 24);
+        const std::size_t colour[] = {x * 3, y * 5, x + y * 2};
+        std::uint8_t& byte = image.rgba[i];
+        if (i % 4 < 3) {
+            byte = static_cast<std::uint8_t>((colour[i % 4] + grain) & 0xFF);
+        } else {
+            byte = grain < 64 ? 0 : grain < 128 ? 255 : grain;
+        }
+    }
+    return image;
+}
+
+std::uint64_t fingerprint(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t hash = 14695981039346656037u;
+    for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211u;
+    return hash;
+}
+
 /// The colour on screen at a design point.
 Color at(const Image& shot, Point design) {
     return shot.pixel(static_cast<int>(design.x * kPixelsPerPoint),
@@ -99,6 +122,27 @@ TEST(Pictures, ScalingAveragesWithoutDarkFringes) {
     const Image grown = twoTone(2, 2).scaled(4, 4);
     EXPECT_EQ(grown.pixel(0, 0), kRed);
     EXPECT_EQ(grown.pixel(3, 3), kBlue);
+}
+
+// Thumbnails already in a player's data folder were made by this scaler, so a new one of the same picture must match
+// them byte for byte: these are the fingerprints of what it has always given.
+TEST(Pictures, ScalingGivesTheSamePixelsItAlwaysHas) {
+    const struct {
+        int width, height, newWidth, newHeight;
+        std::uint64_t pixels;
+    } cases[] = {
+        {3840, 2160, 300, 168, 0x5026387a539e6384},  // A UHD background's list thumbnail.
+        {1366, 768, 300, 168, 0x25a644473c798fd0},   // Footprints that start and end inside a pixel.
+        {333, 1000, 300, 900, 0xad650278e5bd836a},   // Barely smaller.
+        {7, 5, 3, 2, 0xbc7fccf248af4108},            // A few pixels each.
+        {3, 2, 8, 7, 0xf39f784979347aed},            // Enlarged.
+        {1000, 3, 300, 10, 0x6254004fd264fae6},      // Smaller across, larger down.
+    };
+    for (const auto& [width, height, newWidth, newHeight, pixels] : cases) {
+        const Image scaled = grainy(width, height).scaled(newWidth, newHeight);
+        EXPECT_EQ(fingerprint(scaled.rgba), pixels)
+            << width << " x " << height << " to " << newWidth << " x " << newHeight;
+    }
 }
 
 TEST(Sprites, ANegativeHeightShowsThePicturesLowestPartUprightAboveThePosition) {
