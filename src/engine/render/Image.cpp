@@ -4,7 +4,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -267,28 +266,59 @@ void appendChunk(std::string& out, std::string_view type, std::string_view data)
     appendBigEndian(out, static_cast<std::uint32_t>(crc32(0, checked, static_cast<uInt>(out.size() - start))));
 }
 
-/// The pixels of the picture under a footprint of footX by footY from (left, top), each weighted by how much of it the
-/// footprint covers. Colour is weighted by alpha, so that transparent pixels lend no colour to the edges.
-std::array<std::uint8_t, 4> averageUnder(const Image& picture, double left, double top, double footX, double footY) {
-    std::array<double, 4> sum{};
-    double weights = 0;
-    for (int sy = static_cast<int>(top); sy < picture.height && sy < top + footY; ++sy) {
-        const double coverY = std::min<double>(sy + 1, top + footY) - std::max<double>(sy, top);
-        for (int sx = static_cast<int>(left); sx < picture.width && sx < left + footX; ++sx) {
-            const double coverX = std::min<double>(sx + 1, left + footX) - std::max<double>(sx, left);
-            const double weight = coverX * coverY;
+/// Where one row or column of a scaled picture takes its pixels from: the first old pixel under its footprint, and how
+/// much of that one and of each after it the footprint covers, kept at `cover` in a list shared by the whole side.
+struct Span {
+    int first = 0, count = 0;
+    std::size_t cover = 0;
+};
+
+/// The spans of `newSize` pixels over `oldSize` along one side, their covers appended to `covers`. Each new pixel's
+/// footprint is centred on it, never smaller than an old pixel, and kept within the picture.
+std::vector<Span> spansAlong(int oldSize, int newSize, std::vector<double>& covers) {
+    const double step = static_cast<double>(oldSize) / newSize, foot = std::max(step, 1.0);
+    std::vector<Span> spans(static_cast<std::size_t>(newSize));
+    for (int i = 0; i < newSize; ++i) {
+        const double center = (i + 0.5) * step;
+        const double start = std::clamp(center - foot / 2, 0.0, double(oldSize) - foot);
+        Span& span = spans[static_cast<std::size_t>(i)];
+        span.first = static_cast<int>(start);
+        span.cover = covers.size();
+        for (int old = span.first; old < oldSize && old < start + foot; ++old) {
+            covers.push_back(std::min<double>(old + 1, start + foot) - std::max<double>(old, start));
+        }
+        span.count = static_cast<int>(covers.size() - span.cover);
+    }
+    return spans;
+}
+
+/// The pixels of the picture under the footprint of a column span and a row span, each weighted by how much of it the
+/// footprint covers. Colour is weighted by alpha, so that transparent pixels lend no colour to the edges. `out` takes
+/// the four bytes.
+void averageUnder(const Image& picture, const Span& across, const double* coversX, const Span& down,
+                  const double* coversY, std::uint8_t* out) {
+    double red = 0, green = 0, blue = 0, opacity = 0, weights = 0;
+    const auto rowBytes = static_cast<std::size_t>(picture.width) * 4;
+    const std::uint8_t* row = picture.rgba.data() + static_cast<std::size_t>(down.first) * rowBytes +
+                              static_cast<std::size_t>(across.first) * 4;
+    for (int sy = 0; sy < down.count; ++sy, row += rowBytes) {
+        const double coverY = coversY[down.cover + static_cast<std::size_t>(sy)];
+        const std::uint8_t* p = row;
+        for (int sx = 0; sx < across.count; ++sx, p += 4) {
+            const double weight = coversX[across.cover + static_cast<std::size_t>(sx)] * coverY;
             if (weight <= 0) continue;
-            const std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(sy) * picture.width + sx) * 4];
             const double alpha = p[3] * weight;
-            for (int c = 0; c < 3; ++c) sum[c] += p[c] * alpha;
-            sum[3] += alpha;
+            red += p[0] * alpha;
+            green += p[1] * alpha;
+            blue += p[2] * alpha;
+            opacity += alpha;
             weights += weight;
         }
     }
-    std::array<std::uint8_t, 4> out{};
-    for (int c = 0; c < 3; ++c) out[c] = sum[3] > 0 ? static_cast<std::uint8_t>(std::lround(sum[c] / sum[3])) : 0;
-    out[3] = weights > 0 ? static_cast<std::uint8_t>(std::lround(sum[3] / weights)) : 0;
-    return out;
+    for (const double colour : {red, green, blue}) {
+        *out++ = opacity > 0 ? static_cast<std::uint8_t>(std::lround(colour / opacity)) : 0;
+    }
+    *out = weights > 0 ? static_cast<std::uint8_t>(std::lround(opacity / weights)) : 0;
 }
 
 }  // namespace
@@ -314,17 +344,16 @@ Image Image::scaled(int newWidth, int newHeight) const {
     result.rgba.resize(static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.height) * 4);
     if (width <= 0 || height <= 0 || result.rgba.empty()) return result;
 
-    // Each new pixel averages the old ones under it; an enlargement blends the nearest four.
-    const double stepX = static_cast<double>(width) / result.width, stepY = static_cast<double>(height) / result.height;
-    const double footX = std::max(stepX, 1.0), footY = std::max(stepY, 1.0);
-    for (int y = 0; y < result.height; ++y) {
-        const double centerY = (y + 0.5) * stepY;
-        const double top = std::clamp(centerY - footY / 2, 0.0, double(height) - footY);
-        for (int x = 0; x < result.width; ++x) {
-            const double centerX = (x + 0.5) * stepX;
-            const double left = std::clamp(centerX - footX / 2, 0.0, double(width) - footX);
-            const std::array<std::uint8_t, 4> pixel = averageUnder(*this, left, top, footX, footY);
-            std::ranges::copy(pixel, &result.rgba[(static_cast<std::size_t>(y) * result.width + x) * 4]);
+    // Each new pixel averages the old ones under it; an enlargement blends the nearest four. The footprints of a
+    // column, or of a row, are the same all along it, so each is worked out once.
+    std::vector<double> coversX, coversY;
+    const std::vector<Span> columns = spansAlong(width, result.width, coversX);
+    const std::vector<Span> rows = spansAlong(height, result.height, coversY);
+    std::uint8_t* out = result.rgba.data();
+    for (const Span& down : rows) {
+        for (const Span& across : columns) {
+            averageUnder(*this, across, coversX.data(), down, coversY.data(), out);
+            out += 4;
         }
     }
     return result;
