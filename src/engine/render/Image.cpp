@@ -11,6 +11,12 @@
 #include "engine/core/Log.h"
 #include "engine/render/Images.h"
 
+#if defined(__clang__)
+#define TAMVELO_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define TAMVELO_NO_COVERAGE
+#endif
+
 namespace engine {
 namespace {
 
@@ -295,8 +301,10 @@ std::vector<Span> spansAlong(int oldSize, int newSize, std::vector<double>& cove
 /// The pixels of the picture under the footprint of a column span and a row span, each weighted by how much of it the
 /// footprint covers. Colour is weighted by alpha, so that transparent pixels lend no colour to the edges. `out` takes
 /// the four bytes.
-void averageUnder(const Image& picture, const Span& across, const double* coversX, const Span& down,
-                  const double* coversY, std::uint8_t* out) {
+// Every pixel of a large picture passes through this loop, whose branches hang on nothing but the sizes: a fuzzer
+// learns nothing from them, and their coverage hooks made a UHD thumbnail take over ten seconds in the fuzz build.
+TAMVELO_NO_COVERAGE void averageUnder(const Image& picture, const Span& across, const double* coversX, const Span& down,
+                                      const double* coversY, std::uint8_t* out) {
     double red = 0, green = 0, blue = 0, opacity = 0, weights = 0;
     const auto rowBytes = static_cast<std::size_t>(picture.width) * 4;
     const std::uint8_t* row = picture.rgba.data() + static_cast<std::size_t>(down.first) * rowBytes +

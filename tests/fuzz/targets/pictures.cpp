@@ -20,7 +20,8 @@ constexpr int kThumbnailWidth = 300;
 constexpr int kLongestShape = 32;  ///< Times as long as wide that a picture may be.
 /// A random pick of the menu and its retries.
 constexpr int kMostPicks = 11;
-/// Real seconds that the thumbnail queue, or one menu background, may take for one input before it counts as hung.
+/// Real seconds that the thumbnail queue, or one menu background, may take for one input before it counts as hung. The
+/// largest picture that the game takes, 8192 x 8192, needs about 2 s of it in the fuzz build.
 constexpr auto kMostQueueTime = std::chrono::seconds(20);
 
 std::string beatmap(const std::string& setID) {
