@@ -72,7 +72,7 @@ MusicInfo FolderParsingLayer::getUnZipFileList(const FileInfoStruct& fileInfo, b
             row.musicExt = ending;
         } else if (ending == "osu") {
             const std::string text = files.read(entry, EntryKind::Beatmap);
-            MetaInfo meta = osu::readMetaInfo(text);
+            MetaInfo meta = osu::readMetaInfo(text, fileInfo.fullnamepath + "/" + entry);
             const auto& metadata = meta["Metadata"];
             const auto value = [&](const char* key) {
                 const auto found = metadata.find(key);
@@ -131,7 +131,7 @@ MusicInfo FolderParsingLayer::getFolderFileList(const FileInfoStruct& fileInfo) 
 }
 
 MetaInfo FolderParsingLayer::getMetaInfo(const std::string& path, const std::string& file, bool isFolder) {
-    return osu::readMetaInfo(SetFiles(path, isFolder).read(file, EntryKind::Beatmap));
+    return osu::readMetaInfo(SetFiles(path, isFolder).read(file, EntryKind::Beatmap), path + file);
 }
 
 GameSchedule FolderParsingLayer::getScheduleInfo(const MusicInfo& info) {

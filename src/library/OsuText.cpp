@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "engine/core/Log.h"
 #include "engine/core/Numbers.h"
+#include "engine/text/Utf8.h"
 
 namespace osu {
 namespace {
@@ -71,20 +73,72 @@ const char* gradeOf(float hp, float cs, float ar, float od) {
     return "4";
 }
 
-void readBackground(MetaInfo& meta, std::string_view line) {
+/// What the key-value sections of one beatmap may keep. A real section has tens of keys, a real value tens of bytes and
+/// the longest, a list of tags, a few hundred, and a real beatmap keeps a few kilobytes in all: the bounds lie far
+/// above that, and keep a beatmap's text from costing the list and its cache more than a picture would.
+constexpr std::size_t kMostKeys = 256;                    ///< Of one section.
+constexpr std::size_t kLongestText = 4096;                ///< Bytes of one key or one value.
+constexpr std::size_t kMostKept = std::size_t{64} << 10;  ///< Bytes of every key and value together.
+
+/// Keeps the keys and values of one beatmap within the bounds, and counts what it cut or passed over.
+class BoundedMeta {
+public:
+    explicit BoundedMeta(MetaInfo& meta) : meta_(meta) {}
+
+    void set(const std::string& section, std::string_view key, std::string_view value) {
+        std::string name(cut(key));
+        value = cut(value);
+        auto& keys = meta_[section];
+        const auto found = keys.find(name);
+        const std::size_t before = found == keys.end() ? 0 : name.size() + found->second.size();
+        const bool full = found == keys.end() && keys.size() >= kMostKeys;
+        if (full || kept_ - before + name.size() + value.size() > kMostKept) {
+            ++passedOver_;
+            if (keys.empty()) meta_.erase(section);
+            return;
+        }
+        kept_ += name.size() + value.size() - before;
+        if (found == keys.end()) {
+            keys.emplace(std::move(name), value);
+        } else {
+            found->second = value;
+        }
+    }
+
+    void log(std::string_view origin) const {
+        if (cut_ == 0 && passedOver_ == 0) return;
+        engine::log(
+            "the beatmap {} holds more text than a beatmap keeps: {} keys or values cut to {} bytes, {} lines "
+            "passed over",
+            origin, cut_, kLongestText, passedOver_);
+    }
+
+private:
+    std::string_view cut(std::string_view text) {
+        if (text.size() <= kLongestText) return text;
+        ++cut_;
+        return engine::utf8::prefix(text, kLongestText);
+    }
+
+    MetaInfo& meta_;
+    std::size_t kept_ = 0;
+    int cut_ = 0, passedOver_ = 0;
+};
+
+void readBackground(BoundedMeta& meta, std::string_view line) {
     if (!line.starts_with("0,0,")) return;
     const Fields fields = split(line, ',', 3);
     if (fields.size() < 3) return;
     std::string name(fields[2]);
     std::erase(name, '"');
-    meta["Events"]["background"] = std::move(name);
+    meta.set("Events", "background", name);
 }
 
-void readKeyValue(MetaInfo& meta, const std::string& section, std::string_view line) {
+void readKeyValue(BoundedMeta& meta, const std::string& section, std::string_view line) {
     const std::size_t colon = line.find(':');
     const std::string_view key = line.substr(0, colon);
     const std::string_view value = trim(colon == std::string_view::npos ? line : line.substr(colon + 1));
-    if (!key.empty() && !value.empty()) meta[section][std::string(key)] = value;
+    if (!key.empty() && !value.empty()) meta.set(section, key, value);
 }
 
 enum HitObjectField { X, Y, Time, Type, Curve = 5, SpinnerEnd = 5, Slides, Length, kHitObjectFields };
@@ -116,13 +170,15 @@ void readHitObject(GameScheduleInfo& row, const Fields& fields) {
 
 }  // namespace
 
-MetaInfo readMetaInfo(std::string_view text) {
+MetaInfo readMetaInfo(std::string_view text, std::string_view origin) {
     MetaInfo meta;
+    BoundedMeta bounded(meta);
     forEachLine(text, {"General", "Editor", "Metadata", "Difficulty", "Colours", "Events"},
                 [&](const std::string& section, std::string_view line, int) {
                     if (line.starts_with("//")) return;
-                    section == "Events" ? readBackground(meta, line) : readKeyValue(meta, section, line);
+                    section == "Events" ? readBackground(bounded, line) : readKeyValue(bounded, section, line);
                 });
+    bounded.log(origin);
 
     auto& difficulty = meta["Difficulty"];
     const auto number = [&](const char* key) { return std::strtof(difficulty[key].c_str(), nullptr); };

@@ -1,6 +1,7 @@
 // Reading one .osu file: its metadata with the difficulty grade, and its play schedule.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "library/FolderParsingLayer.h"
 #include "library/HeapPeak.h"
 #include "library/OsuText.h"
@@ -91,6 +92,62 @@ TEST(BeatmapText, LineEndsDoNotMatter) {
     for (const char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(metaOf(lf), metaOf(crlf));
     EXPECT_EQ(describe(scheduleOf(lf)), describe(scheduleOf(crlf)));
+}
+
+TEST(BeatmapText, TextBeyondTheBoundsOfABeatmapIsCutAndLogged) {
+    constexpr std::size_t kLongest = 4096;
+    const auto lines = [](int count, const std::string& value) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "k" + std::to_string(i) + ":" + value + "\n";
+        return text;
+    };
+    const std::string hangul = "\xEA\xB0\x80";    // Three bytes.
+    const std::string face = "\xF0\x9F\x98\x80";  // Four.
+    std::string hangulValue = "ab", faceValue = "abc";
+    while (hangulValue.size() < 2 * kLongest) hangulValue += hangul;
+    while (faceValue.size() < 2 * kLongest) faceValue += face;
+
+    const struct {
+        const char* what;
+        std::string lines;                   ///< In [Metadata], between two titles.
+        std::string title;                   ///< Of the last Title line.
+        std::size_t keys;                    ///< In [Metadata].
+        std::string lastKey, kept, dropped;  ///< The last key that stays, its value, and the first that goes.
+        bool logged;
+    } cases[] = {
+        {"an ordinary section", lines(20, "x"), "Neon Tide", 21, "k19", "x", "", false},
+        {"many keys", lines(3000, "x"), "Neon Tide", 256, "k254", "x", "k255", true},
+        {"a long value", "", std::string(3 * kLongest, 'a'), 1, "Title", std::string(kLongest, 'a'), "", true},
+        {"a cut inside a three-byte character", "", hangulValue, 1, "Title", hangulValue.substr(0, 2 + 1364 * 3), "",
+         true},
+        {"a cut inside a four-byte character", "", faceValue, 1, "Title", faceValue.substr(0, 3 + 1023 * 4), "", true},
+        {"a long key", std::string(3 * kLongest, 'k') + ":x\n", "Neon Tide", 2, std::string(kLongest, 'k'), "x", "",
+         true},
+        {"much text in all", lines(40, std::string(4000, 'v')), "Neon Tide", 17, "k15", std::string(4000, 'v'), "k16",
+         true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> logged;
+        engine::setLogSink([&](std::string_view line) { logged.emplace_back(line); });
+        const MetaInfo meta = metaOf("osu file format v14\n[Metadata]\nTitle:Neon\n" + c.lines + "Title:" + c.title +
+                                     "\n[Difficulty]\nHPDrainRate:6\n");
+        engine::setLogSink(nullptr);
+
+        // Keys take their places in order, and a key that has one still takes its last value.
+        const auto& metadata = meta.at("Metadata");
+        EXPECT_EQ(metadata.size(), c.keys) << c.what;
+        ASSERT_TRUE(metadata.contains(c.lastKey)) << c.what;
+        EXPECT_EQ(metadata.at(c.lastKey), c.kept) << c.what;
+        if (c.lastKey != "Title") {
+            EXPECT_EQ(metadata.at("Title"), c.title) << c.what;
+        }
+        EXPECT_FALSE(metadata.contains(c.dropped)) << c.what;
+        EXPECT_EQ(meta.at("Difficulty").at("HPDrainRate"), "6") << c.what;
+        EXPECT_EQ(logged.size(), c.logged ? 1u : 0u) << c.what;
+        if (c.logged && !logged.empty()) {
+            EXPECT_NE(logged[0].find("map.osu"), std::string::npos) << logged[0];
+        }
+    }
 }
 
 TEST(BeatmapText, GradeIsTheFirstBandThatHolds) {

@@ -1,6 +1,19 @@
 #include "engine/text/Utf8.h"
 
 namespace engine::utf8 {
+namespace {
+
+bool isContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+/// The bytes of the sequence that this byte leads, by its high bits alone.
+std::size_t sequenceLength(char byte) {
+    const auto lead = static_cast<unsigned char>(byte);
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+}  // namespace
 
 std::vector<char32_t> decode(std::string_view text) {
     std::vector<char32_t> characters;
@@ -37,6 +50,14 @@ std::vector<char32_t> decode(std::string_view text) {
         at += static_cast<std::size_t>(valid ? length : std::max(taken, 1));
     }
     return characters;
+}
+
+std::string_view prefix(std::string_view text, std::size_t bytes) {
+    if (text.size() <= bytes) return text;
+    // A character takes at most four bytes, so its lead stands at most three before the cut.
+    std::size_t lead = bytes;
+    while (lead > 0 && bytes - lead < 3 && isContinuation(text[lead])) --lead;
+    return text.substr(0, lead + sequenceLength(text[lead]) > bytes ? lead : bytes);
 }
 
 std::string encode(char32_t c) {
