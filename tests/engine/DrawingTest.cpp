@@ -9,6 +9,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+#include "engine/text/Utf8.h"
 #include "support/base/Paths.h"
 #include "support/base/TempDir.h"
 #include "support/engine/Driver.h"
@@ -396,6 +397,31 @@ TEST(Labels, ABoxWrapsAndAlignsTheText) {
     EXPECT_GT(label->getContentSize().height, 2.5f * oneLine);
     label->setDimensions({300, 200});
     EXPECT_EQ(label->getContentSize(), (Size{300, 200}));
+}
+
+TEST(Labels, TextFarPastWhatThePictureShowsIsNeitherLaidOutNorDrawn) {
+    support::Driver driver;
+    constexpr int kLargestSide = 8192;
+    std::string text;
+    while (text.size() < 200'000) text += "Tamvelo \xED\x83\x90\xEB\xB2\xA8\xEB\xA1\x9C ";
+    // Starts that already reach past the picture, yet are laid out whole.
+    const struct {
+        const char* what;
+        Size box;
+        std::size_t start;
+    } cases[] = {{"one line", {0, 0}, 1200}, {"lines in a box", {300, 90}, 1200}, {"lines down", {300, 0}, 12000}};
+    for (const auto& c : cases) {
+        Label* whole = Label::create(text, "fonts/Roboto-Medium.ttf", 20);
+        Label* start = Label::create(std::string(utf8::prefix(text, c.start)), "fonts/Roboto-Medium.ttf", 20);
+        whole->setDimensions(c.box);
+        start->setDimensions(c.box);
+        ASSERT_NE(whole->getTexture(), nullptr) << c.what;
+        const Image& shown = start->getTexture()->premultiplied();
+        EXPECT_TRUE(c.box.height > 0 || std::max(shown.width, shown.height) == kLargestSide) << c.what;
+        EXPECT_EQ(whole->getTexture()->premultiplied().rgba, shown.rgba) << c.what;
+        const Size size = whole->getContentSize();
+        EXPECT_LT(std::max(size.width, size.height) * kPixelsPerPoint, 3 * kLargestSide) << c.what;
+    }
 }
 
 TEST(BitmapLabels, MeasureInPointsAndSkipWhatTheFontLacks) {

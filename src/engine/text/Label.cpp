@@ -21,6 +21,12 @@ constexpr const char* kMarkFont = "fonts/Roboto-Medium.ttf";
 constexpr int kLargestPixelSize = 1024;
 /// Sides of the text's picture beyond this are cut, since a GPU takes no larger texture.
 constexpr int kLargestSide = 8192;
+/// Pixels across or down from its start beyond which a text is not laid out, unless its box shows less: no part of it
+/// there could be drawn, and no real text comes near.
+constexpr int kFarthest = 2 * kLargestSide;
+/// Bytes of a paragraph laid out at first. A real one is laid out whole; one whose lines reach less far than they may
+/// takes a start twice as long, again and again, so that a text far longer costs what its picture shows.
+constexpr std::size_t kFirstPart = 1024;
 
 /// Pixels to the point on the window, which text is drawn at.
 float windowScale() {
@@ -34,23 +40,55 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 
-/// The lines of the text: each written line break breaks, and so does the wrap width in pixels unless it is 0.
-std::vector<text::Line> layOut(text::Shaper& shaper, const std::string& written, int pixels, int wrapWidth) {
-    std::vector<char32_t> characters = utf8::decode(written);
-    // Line breaks written as "\r\n" break once, and a carriage return draws nothing.
-    std::erase(characters, U'\r');
-    if (std::ranges::find(characters, utf8::kReplacement) != characters.end() && !shaper.hasGlyph(utf8::kReplacement)) {
-        shaper.setMarkFont(text::openFont(kMarkFont, pixels));
+/// The lines of one paragraph, from as long a start of it as they need to reach `height` pixels down, or `kFarthest`
+/// across when the wrap width is 0.
+std::vector<text::Line> layOutParagraph(text::Shaper& shaper, std::string_view paragraph, int pixels, int wrapWidth,
+                                        int height) {
+    for (std::size_t bytes = kFirstPart;; bytes *= 2) {
+        const std::string_view part = utf8::prefix(paragraph, bytes);
+        std::vector<char32_t> characters = utf8::decode(part);
+        // Line breaks written as "\r\n" break once, and a carriage return draws nothing.
+        std::erase(characters, U'\r');
+        if (std::ranges::find(characters, utf8::kReplacement) != characters.end() &&
+            !shaper.hasGlyph(utf8::kReplacement)) {
+            shaper.setMarkFont(text::openFont(kMarkFont, pixels));
+        }
+        for (char32_t& c : characters) c = shaper.drawable(c);
+        bool full = false;
+        std::vector<text::Line> lines = shaper.wrap(characters, wrapWidth, height, &full);
+        const bool farEnough = full || (wrapWidth <= 0 && lines.back().width >= kFarthest);
+        if (farEnough || part.size() == paragraph.size()) return lines;
     }
-    for (char32_t& c : characters) c = shaper.drawable(c);
+}
+
+/// The lines of the text, down to `height` pixels: each written line break breaks, and so does the wrap width in
+/// pixels unless it is 0.
+std::vector<text::Line> layOut(text::Shaper& shaper, std::string_view written, int pixels, int wrapWidth, int height) {
     std::vector<text::Line> lines;
-    for (auto start = characters.begin();;) {
-        const auto end = std::find(start, characters.end(), U'\n');
-        for (text::Line& line : shaper.wrap({start, end}, wrapWidth)) lines.push_back(std::move(line));
-        if (end == characters.end()) break;
-        start = end + 1;
+    int linesHeight = 0;
+    for (;;) {
+        const std::size_t end = written.find('\n');
+        for (text::Line& line :
+             layOutParagraph(shaper, written.substr(0, end), pixels, wrapWidth, height - linesHeight)) {
+            linesHeight += line.height;
+            lines.push_back(std::move(line));
+        }
+        if (end == std::string_view::npos || linesHeight >= height) return lines;
+        written.remove_prefix(end + 1);
     }
-    return lines;
+}
+
+/// The start of the run that reaches `width` pixels and `margin` beyond, so that what the picture shows of it is drawn
+/// as the whole run would be; the whole run when it reaches no farther.
+std::string reaching(const text::Run& run, int width, int margin) {
+    if (run.width <= width + margin) return run.text;
+    for (std::size_t bytes = 256;; bytes *= 2) {
+        const std::string part(utf8::prefix(run.text, bytes));
+        if (part.size() == run.text.size()) return part;
+        int partWidth = 0, partHeight = 0;
+        TTF_SizeUTF8(run.font, part.c_str(), &partWidth, &partHeight);
+        if (partWidth >= width + margin) return part;
+    }
 }
 
 /// Copies white text into the canvas, keeping the stronger of the two alphas.
@@ -79,19 +117,24 @@ Image paint(const std::vector<text::Line>& lines, int width, int height, int tex
     const int slack = height - textHeight;
     int top = vertical == VAlign::Top ? 0 : vertical == VAlign::Center ? slack / 2 : slack;
     for (const text::Line& line : lines) {
+        if (top >= canvas.height) break;
         int x = horizontal == HAlign::Left     ? 0
                 : horizontal == HAlign::Center ? (width - line.width) / 2
                                                : width - line.width;
+        // Only what falls on the canvas is drawn.
         for (const text::Run& run : line.runs) {
-            const std::unique_ptr<SDL_Surface, SurfaceDeleter> glyphs(
-                TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255}));
-            if (!glyphs) continue;
-            SDL_LockSurface(glyphs.get());
-            stamp(canvas, *glyphs, x, top + line.ascent - TTF_FontAscent(run.font));
-            SDL_UnlockSurface(glyphs.get());
-            int runWidth = 0, runHeight = 0;
-            TTF_SizeUTF8(run.font, run.text.c_str(), &runWidth, &runHeight);
-            x += runWidth;
+            if (x >= canvas.width) break;
+            const int runTop = top + line.ascent - TTF_FontAscent(run.font);
+            if (x + run.width > 0 && runTop + run.height > 0) {
+                const std::unique_ptr<SDL_Surface, SurfaceDeleter> glyphs(TTF_RenderUTF8_Blended(
+                    run.font, reaching(run, canvas.width - x, line.height).c_str(), SDL_Color{255, 255, 255, 255}));
+                if (glyphs) {
+                    SDL_LockSurface(glyphs.get());
+                    stamp(canvas, *glyphs, x, runTop);
+                    SDL_UnlockSurface(glyphs.get());
+                }
+            }
+            x += run.width;
         }
         top += line.height;
     }
@@ -112,6 +155,10 @@ struct Label::State {
     float scale = 0;  ///< The window's pixels to the point when it was last laid out.
     Ref<Texture> texture;
     Size contentSize;
+    /// The picture is painted from these when it is first wanted, so that a text measured and replaced before it is
+    /// drawn costs no picture.
+    std::vector<text::Line> lines;
+    int width = 0, height = 0, textHeight = 0;
 };
 
 Label::Label() : state_(std::make_unique<State>()) {}
@@ -193,7 +240,14 @@ Size Label::getContentSize() const {
 
 Texture* Label::getTexture() {
     update();
-    return state_->texture;
+    State& state = *state_;
+    if (!state.lines.empty()) {
+        state.texture = Texture::create(
+            paint(state.lines, state.width, state.height, state.textHeight, state.horizontal, state.vertical),
+            state.scale);
+        state.lines.clear();
+    }
+    return state.texture;
 }
 
 void Label::update() const {
@@ -203,6 +257,7 @@ void Label::update() const {
     state.stale = false;
     state.scale = scale;
     state.texture = nullptr;
+    state.lines.clear();
     state.contentSize = state.dimensions;
     if (state.text.empty()) return;
 
@@ -211,7 +266,11 @@ void Label::update() const {
                         text::openFont(kCjkFont, pixels));
     if (!shaper.usable()) return;
     const int wrapWidth = static_cast<int>(std::floor(state.dimensions.width * scale));
-    const std::vector<text::Line> lines = layOut(shaper, state.text, pixels, wrapWidth);
+    // Lines below a box that shows its top are never drawn.
+    const int boxHeight = static_cast<int>(std::ceil(state.dimensions.height * scale));
+    const int depth =
+        state.dimensions.height > 0 && state.vertical == VAlign::Top ? std::min(boxHeight, kLargestSide) : kFarthest;
+    std::vector<text::Line> lines = layOut(shaper, state.text, pixels, wrapWidth, depth);
 
     int textWidth = 0, textHeight = 0;
     for (const text::Line& line : lines) {
@@ -225,12 +284,14 @@ void Label::update() const {
     state.contentSize = {state.dimensions.width > 0 ? state.dimensions.width : static_cast<float>(width) / scale,
                          state.dimensions.height > 0 ? state.dimensions.height : static_cast<float>(height) / scale};
     if (width <= 0 || height <= 0) return;
-    state.texture = Texture::create(paint(lines, width, height, textHeight, state.horizontal, state.vertical), scale);
+    state.lines = std::move(lines);
+    state.width = width;
+    state.height = height;
+    state.textHeight = textHeight;
 }
 
 void Label::draw(Renderer& renderer) {
-    update();
-    if (!state_->texture) return;
+    if (!getTexture()) return;
     const Size size = state_->texture->getSize();
     const Size content = state_->contentSize;
     // A box smaller than the text shows its top left part.

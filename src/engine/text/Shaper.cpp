@@ -22,18 +22,27 @@ Line Shaper::shape(std::vector<char32_t> characters) const {
     }
     line.ascent = TTF_FontAscent(own_);
     line.height = TTF_FontLineSkip(own_);
-    for (const Run& run : line.runs) {
-        int width = 0, height = 0;
-        TTF_SizeUTF8(run.font, run.text.c_str(), &width, &height);
-        line.width += width;
+    for (Run& run : line.runs) {
+        TTF_SizeUTF8(run.font, run.text.c_str(), &run.width, &run.height);
+        line.width += run.width;
         line.ascent = std::max(line.ascent, TTF_FontAscent(run.font));
         line.height = std::max(line.height, TTF_FontLineSkip(run.font));
     }
     return line;
 }
 
-std::vector<Line> Shaper::wrap(const std::vector<char32_t>& paragraph, int width) const {
+std::vector<Line> Shaper::wrap(const std::vector<char32_t>& paragraph, int width, int height, bool* full) const {
     std::vector<Line> lines;
+    int linesHeight = 0;
+    if (full) *full = false;
+    // Whether the lines are high enough, with characters still to come.
+    const auto addLine = [&](std::vector<char32_t> characters) {
+        lines.push_back(shape(std::move(characters)));
+        linesHeight += lines.back().height;
+        if (linesHeight < height) return false;
+        if (full) *full = true;
+        return true;
+    };
     std::vector<char32_t> current;
     const auto fits = [&](const std::vector<char32_t>& text) { return width <= 0 || shape(text).width <= width; };
     for (std::size_t at = 0; at < paragraph.size();) {
@@ -52,7 +61,7 @@ std::vector<Line> Shaper::wrap(const std::vector<char32_t>& paragraph, int width
         }
         if (!current.empty()) {
             while (!current.empty() && current.back() == U' ') current.pop_back();
-            lines.push_back(shape(std::move(current)));
+            if (addLine(std::move(current))) return lines;
             current.clear();
             while (at < paragraph.size() && paragraph[at] == U' ') ++at;
             continue;
@@ -62,7 +71,7 @@ std::vector<Line> Shaper::wrap(const std::vector<char32_t>& paragraph, int width
             std::vector<char32_t> longer = current;
             longer.push_back(paragraph[at]);
             if (!current.empty() && !fits(longer)) {
-                lines.push_back(shape(std::move(current)));
+                if (addLine(std::move(current))) return lines;
                 longer = {paragraph[at]};
             }
             current = std::move(longer);

@@ -3,6 +3,7 @@
 
 #include <SDL_ttf.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace engine::text {
 struct Run {
     TTF_Font* font;
     std::string text;
+    int width = 0, height = 0;  ///< Of its picture, in pixels.
 };
 
 /// Sizes are in pixels.
@@ -48,8 +50,10 @@ public:
     Line shape(std::vector<char32_t> characters) const;
 
     /// Breaks at spaces, or between any two characters of a word that is wider than the line on its own. A width of
-    /// 0 or less keeps the paragraph on one line.
-    std::vector<Line> wrap(const std::vector<char32_t>& paragraph, int width) const;
+    /// 0 or less keeps the paragraph on one line. Stops once the lines are `height` high in all, and then says so in
+    /// `full`: the lines it gives are whole.
+    std::vector<Line> wrap(const std::vector<char32_t>& paragraph, int width,
+                           int height = std::numeric_limits<int>::max(), bool* full = nullptr) const;
 
 private:
     TTF_Font* own_;
