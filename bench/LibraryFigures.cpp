@@ -1,6 +1,6 @@
 // What the beatmap library costs on a large collection: the scan against the bare inflation of its beatmaps, the
 // growth of the scan, the start from the cache against a bare parse of it, the slowest sort, and the peak memory; and
-// the peak memory of scanning archives made to inflate far beyond their size.
+// the peak memory of scanning archives made to inflate far beyond their size, or to hold millions of metadata keys.
 #include <json/reader.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -313,6 +313,47 @@ double hostileMegabytes(const std::string& figure, const std::string& songs) {
     return peakMegabytes(figure, [&] { scanAndSave(songs, freshDocuments(hostile().root, figure)); });
 }
 
+/// A songs folder of one archive of 27 MB whose four beatmaps each hold 3,000,000 keys in [Metadata], within the
+/// bound of a beatmap; made once beside the collection.
+struct ManyKeys {
+    static constexpr int kBeatmaps = 4;
+    static constexpr int kKeys = 3'000'000;
+    fs::path root = benchData() / "metadata-keys-v1";
+    std::string songs = root / "songs/";
+
+    ManyKeys() {
+        if (fs::exists(root / "complete")) return;
+        fs::remove_all(root);
+        fs::create_directories(songs);
+        zipFile archive = zipOpen64((songs + "keys.osz").c_str(), APPEND_STATUS_CREATE);
+        for (int beatmap = 0; beatmap < kBeatmaps; ++beatmap) {
+            std::string text = "osu file format v14\n\n[Metadata]\nTitle:Keys\nBeatmapSetID:9\nBeatmapID:" +
+                               std::to_string(90 + beatmap) + "\n";
+            char line[32];
+            for (int key = 0; key < kKeys; ++key) {
+                text.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "k%07d:v\n", key)));
+            }
+            const std::string name = "map" + std::to_string(beatmap) + ".osu";
+            zipOpenNewFileInZip64(archive, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                  Z_DEFAULT_COMPRESSION, 0);
+            zipWriteInFileInZip(archive, text.data(), static_cast<unsigned>(text.size()));
+            zipCloseFileInZip(archive);
+        }
+        zipClose(archive, nullptr);
+        std::ofstream(root / "complete") << "done\n";
+    }
+};
+
+const ManyKeys& manyKeys() {
+    static const ManyKeys made;
+    return made;
+}
+
+double manyKeysMegabytes(const std::string& figure) {
+    const ManyKeys& made = manyKeys();
+    return peakMegabytes(figure, [&] { scanAndSave(made.songs, freshDocuments(made.root, figure)); });
+}
+
 double scanRatio() {
     const double inflate = inflateSeconds();
     return scanSeconds(collection().large, "large") / inflate;
@@ -331,6 +372,10 @@ const bool added =
     bench::add({"library_mb", 400, libraryMegabytes}) &&
     // A beatmap beyond its bound is never inflated; four within it, read at once, hold one bound each.
     bench::add({"hostile_scan_mb", 64, [] { return hostileMegabytes("hostile_scan_mb", hostile().huge); }}) &&
-    bench::add({"long_lines_scan_mb", 256, [] { return hostileMegabytes("long_lines_scan_mb", hostile().longLines); }});
+    bench::add(
+        {"long_lines_scan_mb", 256, [] { return hostileMegabytes("long_lines_scan_mb", hostile().longLines); }}) &&
+    // The scan reads one beatmap of an archive at a time, of at most its bound, and keeps a little of each: six times
+    // what the scan of an ordinary set peaks at (21 MB).
+    bench::add({"metadata_keys_scan_mb", 128, [] { return manyKeysMegabytes("metadata_keys_scan_mb"); }});
 
 }  // namespace
