@@ -201,7 +201,9 @@ TEST_F(Robustness, ACrowdOfConnectionsLosesItsOldestToTheGame) {
     for (std::size_t i = 0; i < LocalServer::kMaxConnections; ++i)
         crowd.push_back(std::make_unique<Caller>(server->port()));
     EXPECT_FALSE(appInfo().isNull());
-    EXPECT_TRUE(crowd.front()->dropped(std::chrono::minutes(1)));
+    // The oldest is let go as the game's connection comes, before its answer; a wait as long as the server's ten
+    // seconds of silence would see it go for that instead.
+    EXPECT_TRUE(crowd.front()->dropped(std::chrono::seconds(2)));
     EXPECT_FALSE(crowd.back()->dropped());
 }
 
