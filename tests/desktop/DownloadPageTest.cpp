@@ -4,6 +4,7 @@
 #include <future>
 
 #include "desktop/DownloadPage.h"
+#include "desktop/DownloadPageHtml.h"
 #include "engine/core/MainThread.h"
 #include "engine/net/Bridge.h"
 #include "support/base/ScriptedServer.h"
@@ -152,32 +153,36 @@ TEST_F(DownloadPageTest, TheOfferedSongsAreShownAsTheListHasThem) {
     }
 }
 
-/// A list of one entry for each title, and the place where the last of them has been read.
-std::pair<std::string, std::size_t> songList(std::size_t count, const std::string& then) {
+/// A list of one entry for each title, then the last entry.
+std::string songList(std::size_t count, const std::string& then) {
     std::string list = "[";
     for (std::size_t song = 1; song <= count; ++song) {
         list += R"({"title": "Song )" + std::to_string(song) + R"(", "url": "https://songs.example/a.osz"},)";
     }
-    const std::size_t read = list.size();
-    return {list + then + "]", read};
+    return list + then + "]";
 }
 
 TEST_F(DownloadPageTest, ALongListIsReadNoFurtherThanTheSongsShown) {
-    // The rest of the list never comes: a page that waited for it would show nothing.
-    const auto [body, read] = songList(10'000, R"({"title": "Beyond"})");
+    // The list never closes: it starts over and over within itself, without end. A page that read on past the songs
+    // it shows would take in every byte that it may.
+    std::string body = songList(10'000, R"({"title": "Beyond"})");
+    body.back() = ',';
     support::ScriptedServer list;
-    list.on("/songs.json", {.body = body, .holdAfterBytes = read});
+    list.on("/songs.json", {.body = body, .streamBytes = 2 * kLongestSongList});
     page_.setInfo({{"listURL", list.url("/songs.json")}});
     const std::string shown = request("GET", path_, {})->body;
     EXPECT_THAT(shown, HasSubstr(">Song 1<"));
     EXPECT_THAT(shown, HasSubstr(">Song 10000<"));
     EXPECT_THAT(shown, Not(HasSubstr("Beyond")));
+    // By the time the page went, the list had sent the songs shown and what the connection's buffers hold: a few
+    // MB here, against the 8 MiB and more of a page that reads on.
+    ASSERT_TRUE(list.waitForStreamEnds(1));
+    EXPECT_LT(list.streamedBytes(), kLongestSongList);
 }
 
 TEST_F(DownloadPageTest, AListPastItsBytesShowsTheSongsBeforeThem) {
-    const auto [body, read] = songList(2, R"({"title": ")" + std::string(9 << 20, 'x') + R"("})");
     support::ScriptedServer list;
-    list.on("/songs.json", {.body = body});
+    list.on("/songs.json", {.body = songList(2, R"({"title": ")" + std::string(9 << 20, 'x') + R"("})")});
     page_.setInfo({{"listURL", list.url("/songs.json")}});
     const std::string shown = request("GET", path_, {})->body;
     EXPECT_THAT(shown, HasSubstr(">Song 2<"));
