@@ -132,7 +132,9 @@ TEST(Tree, ManyChildrenComeReorderAndGoForWorkThatFollowsTheirNumber) {
     EXPECT_EQ(childrenOf(parent).back(), fresh.back());
     for (Node* child : old) child->removeFromParent();
     EXPECT_EQ(childrenOf(parent), fresh);
-    EXPECT_LE(treeStats().moves - start.moves, std::uint64_t(8 * kChildren));
+    // Every move of a child counts, the sorts' and the list's growth too: some twenty for each, where a list kept in
+    // order as each child came or went would move those after it, thousands of times for each.
+    EXPECT_LE(treeStats().moves - start.moves, std::uint64_t(24 * kChildren));
 }
 
 }  // namespace

@@ -120,8 +120,9 @@ TEST_F(PlayNoteOrder, ThousandsOfChainNotesAreMadeRaisedAndTakenAwayForWorkThatF
         driver.step();
         const std::size_t after = children();  // Read as a frame's drawing reads it.
         const std::uint64_t moves = engine::treeStats().moves - movesBefore;
-        // Putting the field in order once a frame moves each child a few times at most, however many came or went.
-        if (moves > 3 * std::max(before, after) + 100 && overworkedFrames++ == 0) {
+        // Putting the field in order once a frame moves each child a handful of times at most, its sort and the list's
+        // growth included, however many came or went.
+        if (moves > 8 * std::max(before, after) + 100 && overworkedFrames++ == 0) {
             worstFrame = fmt::format("{} moves at {:.2f} s among {} children", moves, now(), after);
         }
         if (after > 2 * shown() + 100 && crowdedFrames++ == 0) {

@@ -17,7 +17,9 @@ TreeStats stats;
 }  // namespace
 
 TreeStats treeStats() {
-    return stats;
+    TreeStats now = stats;
+    now.moves = Node::childMoves_;
+    return now;
 }
 
 Node::~Node() {
@@ -127,16 +129,15 @@ void Node::unlink(Node* child) {
 void Node::tidyChildren() const {
     if (emptyPlaces_ == 0 && !unsorted_) return;
     // The children in order keep their order among themselves; the marked ones are sorted and merged in.
-    std::vector<Ref<Node>> late;
+    std::vector<Child> late;
     std::size_t kept = 0;
-    for (Ref<Node>& child : children_) {
+    for (Child& child : children_) {
         if (!child) continue;
         if (child->outOfOrder_) {
             child->outOfOrder_ = false;
             late.push_back(std::move(child));
         } else if (&children_[kept++] != &child) {
             children_[kept - 1] = std::move(child);
-            ++stats.moves;
         }
     }
     children_.resize(kept);
@@ -145,12 +146,11 @@ void Node::tidyChildren() const {
             return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->arrival_ < b->arrival_;
         };
         std::ranges::sort(late, before);
-        std::vector<Ref<Node>> merged;
+        std::vector<Child> merged;
         merged.reserve(children_.size() + late.size());
         std::ranges::merge(std::make_move_iterator(children_.begin()), std::make_move_iterator(children_.end()),
                            std::make_move_iterator(late.begin()), std::make_move_iterator(late.end()),
                            std::back_inserter(merged), before);
-        stats.moves += merged.size();
         children_ = std::move(merged);
     }
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->place_ = i;

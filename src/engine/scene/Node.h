@@ -20,7 +20,7 @@ class Renderer;
 /// What keeping children in drawing order has cost since the program started. Tests and figures read it.
 struct TreeStats {
     std::uint64_t reorders = 0;  ///< Calls of Node::setZOrder.
-    std::uint64_t moves = 0;     ///< Children put in another place among their siblings.
+    std::uint64_t moves = 0;     ///< Children moved from one place to another of their parent's list, in any way.
 };
 TreeStats treeStats();
 
@@ -31,6 +31,8 @@ struct DrawPlace {
 };
 
 class Node : public Object {
+    struct Child;
+
 public:
     static constexpr int kNoTag = -1;
 
@@ -51,7 +53,7 @@ public:
     void removeAllChildren();
     Node* getChildByTag(int tag) const;
     /// In drawing order.
-    const std::vector<Ref<Node>>& getChildren() const {
+    const std::vector<Child>& getChildren() const {
         if (emptyPlaces_ != 0 || unsorted_) tidyChildren();
         return children_;
     }
@@ -142,6 +144,7 @@ protected:
 private:
     friend class Director;
     friend class Renderer;
+    friend TreeStats treeStats();
 
     /// With the arrival of a place taken earlier, or a new one.
     void insertByZOrder(Ref<Node> child, std::uint64_t arrival = 0);
@@ -160,7 +163,7 @@ private:
     Node* parent_ = nullptr;
     // Adding, reordering and removing a child cost the same however many siblings it has: a removal leaves an empty
     // place, and a child that arrives out of order waits at the end, marked, until the next read puts all in order.
-    mutable std::vector<Ref<Node>> children_;
+    mutable std::vector<Child> children_;
     mutable std::size_t emptyPlaces_ = 0;
     mutable bool unsorted_ = false;
     mutable int lastZOrder_ = INT_MIN;    ///< At least the z-order of every child that is in order.
@@ -185,6 +188,30 @@ private:
     bool paused_ = false;
     bool clipsChildren_ = false;
     bool standsByCorner_ = false;
+
+    static inline std::uint64_t childMoves_ = 0;
+};
+
+/// A place in a parent's list of children. Each move of one to another place counts, whatever puts the list in order,
+/// so that the tree's figures see a child inserted in the middle as well as a sort.
+struct Node::Child : Ref<Node> {
+    using Ref<Node>::Ref;
+    Child() = default;
+    Child(Ref<Node> node) noexcept : Ref<Node>(std::move(node)) {}
+    Child(const Child&) = default;
+    Child(Child&& other) noexcept : Ref<Node>(std::move(other)) { ++childMoves_; }
+    ~Child() = default;
+    Child& operator=(const Child&) = default;
+    Child& operator=(Child&& other) noexcept {
+        Ref<Node>::operator=(std::move(other));
+        ++childMoves_;
+        return *this;
+    }
+    /// Empties the place, which moves nothing.
+    Child& operator=(std::nullptr_t) noexcept {
+        Ref<Node>::operator=(nullptr);
+        return *this;
+    }
 };
 
 /// The window-sized root of a tree.
