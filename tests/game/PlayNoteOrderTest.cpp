@@ -91,8 +91,13 @@ std::vector<engine::Point> curve(int points) {
 
 TEST_F(PlayNoteOrder, ThousandsOfChainNotesAreMadeRaisedAndTakenAwayForWorkThatFollowsTheNotes) {
     // A chain that stays for minutes, then curves of 2,000 points, each walked twice, that come and go within seconds.
-    play({longSlider(2000, {{256, 192}, {400, 192}}, 5000), longSlider(3000, curve(2000), 2),
-          longSlider(5500, curve(2000), 2), hitObject(6000, {{osuX(3), 192}})});
+    // Then a timing point every tenth of a second, as a beatmap that sets its volume on the beat has: each time of the
+    // schedule raises the notes made since the last, while the long chain's passed notes still stand.
+    std::vector<GameScheduleInfo> rows{longSlider(2000, {{256, 192}, {400, 192}}, 5000),
+                                       longSlider(3000, curve(2000), 2), longSlider(5500, curve(2000), 2),
+                                       hitObject(6000, {{osuX(3), 192}})};
+    for (int ms = 6100; ms < 9000; ms += 100) rows.push_back({.section = "TimingPoints", .time = ms});
+    play(rows);
 
     engine::Node* lines = __gameInfo.playView->getChildByTag(TAG_CHAIN_LINES);
     ASSERT_NE(lines, nullptr);
