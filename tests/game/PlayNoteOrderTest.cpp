@@ -155,6 +155,7 @@ TEST_F(PlayNoteOrder, AChainsLinesAreShapedAgainOnlyWhereTheirNotesMoveOrTheirPi
 
     std::set<int> seen;
     std::size_t made = 0, overworkedFrames = 0, lines = 0, unshapedLines = 0;
+    std::uint64_t shapesInPlace = 0;
     std::string worstFrame;
     bool fever = false;
     while (now() < 8) {
@@ -192,9 +193,14 @@ TEST_F(PlayNoteOrder, AChainsLinesAreShapedAgainOnlyWhereTheirNotesMoveOrTheirPi
             worstFrame = fmt::format("{} shapes at {:.2f} s with {} notes new and {} on the field", shapes, now(),
                                      newNotes, onField);
         }
+        // Placed again at the same moment, every note stays put, and so does every line.
+        const std::uint64_t placed = GameViewLayer::chainLineShapes();
+        game->updateNote(0);
+        shapesInPlace += GameViewLayer::chainLineShapes() - placed;
     }
     EXPECT_GE(made, 2u * 3999) << "the chains came into view";
     EXPECT_EQ(overworkedFrames, 0u) << "first: " << worstFrame;
+    EXPECT_EQ(shapesInPlace, 0u);
     EXPECT_GT(lines, 300u);
     EXPECT_EQ(unshapedLines, 0u) << "of " << lines << " lines in fever";
 }
