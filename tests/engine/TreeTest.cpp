@@ -71,7 +71,8 @@ TEST(Tree, ChildrenDrawByZOrderThenOrderOfAddingThroughAnyMixOfChanges) {
                         const auto [joining, places] = placesTaken[random() % placesTaken.size()];
                         parent->addChild(joining, places.first);
                         plain.addAt(joining, places.second);
-                        std::erase_if(placesTaken, [joining](const auto& taken) { return taken.first == joining; });
+                        std::erase_if(placesTaken,
+                                      [joined = joining](const auto& taken) { return taken.first == joined; });
                     }
                     break;
                 case 0:
