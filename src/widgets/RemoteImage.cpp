@@ -59,6 +59,7 @@ void RemoteImage::requestImageRecommend(int logTag, engine::Node* target, const 
 }
 
 void RemoteImage::request(const std::string& url, Fit fit, AnswerHandler handler) {
+    ++request_;
     if (!target_ || url.empty() || url == appConfig().defaultPhotoUrl) {
         target_ = nullptr;
         return;
@@ -74,18 +75,32 @@ void RemoteImage::request(const std::string& url, Fit fit, AnswerHandler handler
     std::string path = cacheFilePath(fileName_);
     if (!engine::files::exists(path) && path.find(".jpg") != std::string::npos) path = asPng(path);
     if (engine::files::exists(path)) {
-        place(loadCached(path), fit);
+        loadCached(path, placement(fit));
         return;
     }
     CommonFunc::HttpRequest2(url, "", fileName_, HttpRequestType::Get, {this, handler});
 }
 
-engine::Sprite* RemoteImage::loadCached(const std::string& path) const {
-    if (engine::Sprite* picture = engine::Sprite::fromFile(path)) return picture;
-    // A picture saved under the wrong ending moves once to ".png", where it is found from then on.
-    const std::string renamed = asPng(path);
-    if (renamed == path || std::rename(path.c_str(), renamed.c_str()) != 0) return nullptr;
-    return engine::Sprite::fromFile(renamed);
+RemoteImage::Placement RemoteImage::placement(Fit fit) {
+    const engine::Ref<engine::Node> target = std::exchange(target_, nullptr);
+    return {target.get(), this, request_, fit, width_, targetSize_};
+}
+
+void RemoteImage::loadCached(const std::string& path, const Placement& where) {
+    engine::Node* target = where.target;
+    engine::textures::loadAsync(path, {target, [path, where](engine::Texture* texture) {
+                                           if (texture) {
+                                               place(engine::Sprite::fromTexture(texture), where);
+                                               return;
+                                           }
+                                           // A picture saved under the wrong ending moves once to ".png", where it is
+                                           // found from then on.
+                                           const std::string renamed = asPng(path);
+                                           if (renamed == path || std::rename(path.c_str(), renamed.c_str()) != 0) {
+                                               return;
+                                           }
+                                           loadCached(renamed, where);
+                                       }});
 }
 
 void RemoteImage::responseImage(const engine::HttpResponse& response) {
@@ -97,46 +112,56 @@ void RemoteImage::responseImageRecommend(const engine::HttpResponse& response) {
 }
 
 void RemoteImage::answer(const engine::HttpResponse& response, Fit fit) {
-    const engine::Ref<engine::Node> target = std::exchange(target_, nullptr);
     engine::log("dataSize : {}, {}", logTag_, response.body.size());
     if (response.body.empty()) {
         engine::log("file not found(url)");
+        target_ = nullptr;
         return;
     }
     if (!response.success) {
         engine::log("RemoteImage: the server answered {}; nothing is kept", response.status);
-        return;
-    }
-    // Only what decodes is kept, so that no error page or broken picture sits in the cache.
-    std::optional<engine::Image> image = engine::Image::decode(response.body);
-    if (!image || !hasSaneShape({static_cast<float>(image->width), static_cast<float>(image->height)})) {
-        engine::log("RemoteImage: the answer is no picture; nothing is kept");
+        target_ = nullptr;
         return;
     }
     const std::string tag = response.request ? response.request->tag : fileName_;
-    const std::string path = cacheFilePath(tag);
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    if (!engine::files::write(path, response.body)) {
-        engine::log("can not create file : {}", path);
-        return;
-    }
-    if (tag != fileName_ || !target) return;
-    target_ = target;
-    place(engine::Sprite::fromTexture(engine::Texture::create(std::move(*image))), fit);
+    const bool wanted = tag == fileName_ && target_;
+    Placement where = placement(fit);
+    engine::Node* target = wanted ? where.target.get() : nullptr;
+    // A large picture takes a good part of a second to decode, so the worker decodes it, and writes it to the cache
+    // only when it decodes, so that no error page or broken picture sits there.
+    engine::textures::readAsync(
+        [bytes = response.body, path = cacheFilePath(tag)]() -> std::optional<engine::Image> {
+            std::optional<engine::Image> image = engine::Image::decode(bytes);
+            if (!image || !hasSaneShape({static_cast<float>(image->width), static_cast<float>(image->height)})) {
+                engine::log("RemoteImage: the answer is no picture; nothing is kept");
+                return std::nullopt;
+            }
+            std::error_code ignored;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+            if (!engine::files::write(path, bytes)) {
+                engine::log("can not create file : {}", path);
+                return std::nullopt;
+            }
+            return image;
+        },
+        {target, [where = std::move(where)](engine::Texture* texture) {
+             if (texture) place(engine::Sprite::fromTexture(texture), where);
+         }});
 }
 
-void RemoteImage::place(engine::Sprite* picture, Fit fit) {
-    const engine::Ref<engine::Node> target = std::exchange(target_, nullptr);
+void RemoteImage::place(engine::Sprite* picture, const Placement& where) {
+    // A later request of the same loader overtakes this one.
+    if (const RemoteImage* loader = where.loader.get(); loader && loader->request_ != where.request) return;
+    engine::Node* target = where.target;
     if (!picture || !target) return;
     const engine::Size size = picture->getContentSize();
     if (!hasSaneShape(size)) {
         engine::log("RemoteImage: a picture of {} x {} is not shown", size.width, size.height);
         return;
     }
-    picture->setPosition(targetSize_.center());
-    if (fit == Fit::Width) {
-        picture->setScale(width_ / size.width);
+    picture->setPosition(where.targetSize.center());
+    if (where.fit == Fit::Width) {
+        picture->setScale(where.width / size.width);
         target->addChild(picture);
     } else {
         target->addChild(picture);

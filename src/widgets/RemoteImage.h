@@ -50,14 +50,25 @@ public:
 private:
     enum class Fit { Width, Cover };
     using AnswerHandler = void (RemoteImage::*)(const engine::HttpResponse&);
+    /// Where a picture goes once its worker has read it, which the loader need not outlive.
+    struct Placement {
+        engine::Weak<engine::Node> target;
+        engine::Weak<RemoteImage> loader;
+        int request = 0;
+        Fit fit = Fit::Width;
+        float width = 0;
+        engine::Size targetSize;
+    };
 
     void request(const std::string& url, Fit fit, AnswerHandler handler);
     void responseImage(const engine::HttpResponse& response);
     void responseImageRecommend(const engine::HttpResponse& response);
     void answer(const engine::HttpResponse& response, Fit fit);
-    /// Null when the file is no picture, also under the name that ends in ".png".
-    engine::Sprite* loadCached(const std::string& path) const;
-    void place(engine::Sprite* picture, Fit fit);
+    /// Hands the target over to the picture of the latest request.
+    Placement placement(Fit fit);
+    /// On the texture loader's worker, also under the name that ends in ".png" when the file is no picture.
+    static void loadCached(const std::string& path, const Placement& where);
+    static void place(engine::Sprite* picture, const Placement& where);
     void updateZipImage();
 
     std::thread worker_;
@@ -68,4 +79,5 @@ private:
     float width_ = 0;
     std::string fileName_;
     int logTag_ = 0;
+    int request_ = 0;  ///< Counts requests, so that a picture knows when a later one has overtaken it.
 };

@@ -12,7 +12,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/MainThread.h"
 #include "engine/files/Store.h"
-#include "engine/net/HttpClient.h"
 #include "library/DataFunc.h"
 #include "library/FolderParsingLayer.h"
 #include "library/Worker.h"
@@ -50,7 +49,7 @@ class DataHub : public testing::Test {
 protected:
     // Game time stands still while songs and thumbnails are made, however slow the machine.
     DataHub() {
-        driver.setBusyCheck([] { return engine::http::pendingCount() > 0 || Worker::anyBusy(); });
+        driver.setBusyCheck([] { return support::Driver::engineBusy() || Worker::anyBusy(); });
     }
 
     /// Runs the thumbnail tick until every pending set has had its turn, each loader's work waited for.

@@ -165,6 +165,43 @@ TEST_F(RemoteImageTest, CoverCutsTheLongerWayEquallyOnBothSides) {
     }
 }
 
+TEST_F(RemoteImageTest, APictureIsDecodedOnAWorkerBeforeTheMainThreadTakesIt) {
+    driver.setBusyCheck(nullptr);
+    web.on("/u/9/photo.png", {.body = picture(64, 32)});
+    const std::string url = web.url("/u/9/photo.png");
+    const std::string name = "user_9photo.png";
+    RemoteImage::create()->requestImage(0, target, url, 80, name);
+    ASSERT_TRUE(driver.waitForPosted(1)) << "the server's answer";
+    driver.step();
+    ASSERT_THAT(shown(), ::testing::IsEmpty()) << "the answer is decoded on the main thread";
+    ASSERT_TRUE(driver.waitForPosted(1)) << "the decoded picture";
+    EXPECT_TRUE(fs::exists(cacheFilePath(name))) << "the worker keeps what decodes";
+    driver.step();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0]->getContentSize(), (engine::Size{64, 32}));
+
+    // From the cache as well: read and decoded already, so the main thread reads nothing.
+    RemoteImage::create()->requestImage(0, target, url, 80, name);
+    ASSERT_EQ(shown().size(), 1u) << "the cached picture is read on the main thread";
+    ASSERT_TRUE(driver.waitForPosted(1));
+    fs::remove(cacheFilePath(name));
+    driver.step();
+    EXPECT_EQ(shown().size(), 2u);
+
+    // A node that goes before its picture is decoded takes nothing, and the picture is kept for the next time.
+    engine::Ref<engine::Node> gone = engine::Node::create();
+    driver.show(gone);
+    RemoteImage::create()->requestImage(0, gone, url, 80, "user_10photo.png");
+    ASSERT_TRUE(driver.waitForPosted(1));
+    driver.step();
+    gone->removeFromParent();
+    gone = nullptr;
+    ASSERT_TRUE(driver.waitForPosted(1));
+    driver.step();
+    EXPECT_TRUE(fs::exists(cacheFilePath("user_10photo.png")));
+    EXPECT_EQ(web.requests().size(), 2u);
+}
+
 class ZipImageDelegate : public RemoteImageDelegate {
 public:
     void responseZipImage(const MusicInfo& set) override {

@@ -2,6 +2,7 @@
 
 #include <SDL_thread.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -114,7 +115,8 @@ private:
     std::size_t budget_ = kDefaultBudget;
 };
 
-/// Decodes pictures one after another on a thread of its own.
+/// Decodes pictures one after another on a thread of its own, and premultiplies them there, so that the main thread
+/// only makes the texture.
 class Loader {
 public:
     ~Loader() { stop(); }
@@ -123,50 +125,84 @@ public:
         auto& waiting = waiting_[path];
         waiting.push_back(std::move(done));
         if (waiting.size() > 1) return;
-        {
-            const std::lock_guard lock(mutex_);
-            queue_.push_back(path);
-            if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
-        }
-        wake_.notify_one();
+        queue({.path = path});
     }
+
+    void read(std::function<std::optional<Image>()> read, Callback<Texture*> done) {
+        const int id = ++lastId_;
+        reading_[id] = std::move(done);
+        queue({.id = id, .read = std::move(read)});
+    }
+
+    int pendingCount() const { return pending_; }
 
     void stop() {
         {
             const std::lock_guard lock(mutex_);
             stopping_ = true;
+            pending_ -= static_cast<int>(queue_.size());
             queue_.clear();
         }
         wake_.notify_one();
         if (thread_.joinable()) thread_.join();
         stopping_ = false;
         waiting_.clear();
+        reading_.clear();
     }
 
 private:
+    /// A file of the cache, or with an id, the caller's own reading.
+    struct Job {
+        std::string path;
+        int id = 0;
+        std::function<std::optional<Image>()> read;
+    };
+
+    void queue(Job job) {
+        {
+            const std::lock_guard lock(mutex_);
+            ++pending_;
+            queue_.push_back(std::move(job));
+            if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
+        }
+        wake_.notify_one();
+    }
+
     void work() {
         for (;;) {
-            std::string path;
+            Job job;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
                 if (stopping_) break;
-                path = std::move(queue_.front());
+                job = std::move(queue_.front());
                 queue_.pop_front();
             }
-            auto image = std::make_shared<std::optional<Image>>(readPicture(path));
-            mainThread::post([this, path, image] { deliver(path, std::move(*image)); });
+            std::optional<Image> image = job.id == 0 ? readPicture(job.path) : job.read();
+            job.read = nullptr;
+            auto pixels = std::make_shared<std::optional<Image>>();
+            if (image) *pixels = premultiply(std::move(*image));
+            if (job.id == 0) {
+                mainThread::post([this, path = std::move(job.path), pixels] { deliver(path, std::move(*pixels)); });
+            } else {
+                mainThread::post([this, id = job.id, pixels] { deliverRead(id, std::move(*pixels)); });
+            }
+            --pending_;
         }
         // SDL keeps the last error of each thread, which a thread of its own would free on leaving.
         SDL_TLSCleanup();
     }
 
-    void deliver(const std::string& path, std::optional<Image> image);
+    void deliver(const std::string& path, std::optional<Image> pixels);
+    void deliverRead(int id, std::optional<Image> pixels);
 
     std::map<std::string, std::vector<Callback<Texture*>>> waiting_;  ///< Main thread only.
+    std::map<int, Callback<Texture*>> reading_;                       ///< Main thread only.
+    int lastId_ = 0;                                                  ///< Main thread only.
+    std::atomic<int> pending_ = 0;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::string> queue_;
+    std::deque<Job> queue_;
     bool stopping_ = false;
     std::thread thread_;
 };
@@ -192,7 +228,7 @@ std::string keyFor(const std::string& path) {
     return files::fullPath(path);
 }
 
-void Loader::deliver(const std::string& path, std::optional<Image> image) {
+void Loader::deliver(const std::string& path, std::optional<Image> pixels) {
     const auto found = waiting_.find(path);
     if (found == waiting_.end()) return;
     const std::vector<Callback<Texture*>> callbacks = std::move(found->second);
@@ -200,11 +236,20 @@ void Loader::deliver(const std::string& path, std::optional<Image> image) {
 
     const std::string key = keyFor(path);
     Ref<Texture> texture = cache().find(key);
-    if (!texture && image) {
-        texture = Texture::create(std::move(*image), isAsset(path) ? kAssetPixelsPerPoint : 1);
+    if (!texture && pixels) {
+        texture = Texture::createPremultiplied(std::move(*pixels), isAsset(path) ? kAssetPixelsPerPoint : 1);
         if (texture) cache().add(key, texture);
     }
     for (const auto& done : callbacks) done(texture);
+}
+
+void Loader::deliverRead(int id, std::optional<Image> pixels) {
+    const auto found = reading_.find(id);
+    if (found == reading_.end()) return;
+    const Callback<Texture*> done = std::move(found->second);
+    reading_.erase(found);
+    const Ref<Texture> texture = pixels ? Texture::createPremultiplied(std::move(*pixels)) : nullptr;
+    done(texture);
 }
 
 }  // namespace
@@ -255,6 +300,14 @@ void loadAsync(const std::string& path, Callback<Texture*> done) {
         return;
     }
     loader().load(path, std::move(done));
+}
+
+void readAsync(std::function<std::optional<Image>()> read, Callback<Texture*> done) {
+    loader().read(std::move(read), std::move(done));
+}
+
+int pendingCount() {
+    return loader().pendingCount();
 }
 
 void forget(const std::string& path) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,12 @@ namespace textures {
 Texture* load(const std::string& path);
 /// Decodes on a worker; the callback gets null on failure.
 void loadAsync(const std::string& path, Callback<Texture*> done);
+/// Runs `read` on the same worker, which premultiplies there what it gives, and makes one texture of it that is not
+/// cached: for a picture from outside, which no frame should wait for. `read` touches no node and no global; the
+/// callback gets null when it gives nothing.
+void readAsync(std::function<std::optional<Image>()> read, Callback<Texture*> done);
+/// Pictures handed to the worker whose answer is not yet posted to the main thread.
+int pendingCount();
 /// For a file that has changed.
 void forget(const std::string& path);
 /// Beyond this the textures that nothing uses go, the longest unused first.

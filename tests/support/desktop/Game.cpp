@@ -10,7 +10,6 @@
 #include "common/Common.h"
 #include "desktop/Answer.h"
 #include "engine/net/Bridge.h"
-#include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "game/GamePopup.h"
 #include "game/GameReady.h"
@@ -63,7 +62,7 @@ Game::Game(const std::filesystem::path& home) : dataPath_(home / ".local/share/t
 
 void Game::waitForWorkers() {
     // Game time stands still for requests and for the library's scans and cache writes, however slow the machine.
-    driver.setBusyCheck([] { return engine::http::pendingCount() > 0 || Worker::anyBusy(); });
+    driver.setBusyCheck([] { return support::Driver::engineBusy() || Worker::anyBusy(); });
 }
 
 Game::~Game() {

@@ -72,7 +72,7 @@ bool waitForThreads(const std::function<bool()>& condition, bool deliver) {
 struct Driver::State {
     std::optional<TempDir> folder;
     std::unique_ptr<Window> window;
-    std::function<bool()> isBusy = [] { return http::pendingCount() > 0; };
+    std::function<bool()> isBusy = &Driver::engineBusy;
     std::map<int, Point> fingers;
     std::atomic<double> elapsed = 0;
 
@@ -148,6 +148,10 @@ bool Driver::waitForPosted(std::size_t count) {
 
 bool Driver::waitUndelivered(const std::function<bool()>& condition) {
     return waitForThreads(condition, false);
+}
+
+bool Driver::engineBusy() {
+    return http::pendingCount() > 0 || textures::pendingCount() > 0;
 }
 
 void Driver::setBusyCheck(std::function<bool()> isBusy) {

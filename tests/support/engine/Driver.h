@@ -45,8 +45,10 @@ public:
     /// Waits for threads as waitUntil does, but delivers nothing: for work that must be done before the main thread
     /// takes any of it. Gives up after a minute.
     [[nodiscard]] bool waitUndelivered(const std::function<bool()>& condition);
-    /// While this says yes, each step first waits for it to end. At first: while an HTTP request is under way.
+    /// While this says yes, each step first waits for it to end. At first: engineBusy().
     void setBusyCheck(std::function<bool()> isBusy);
+    /// Whether an HTTP request is under way, or a picture on the texture loader's worker.
+    static bool engineBusy();
 
     void press(engine::Point at, int finger = 0);
     void move(engine::Point to, int finger = 0);

@@ -6,7 +6,6 @@
 #include "app/AppConfig.h"
 #include "app/Globals.h"
 #include "common/Common.h"
-#include "engine/net/HttpClient.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "game/GameResult.h"
@@ -32,7 +31,7 @@ PlayFolders::PlayFolders() : driver(dataFolderIn(work)) {
     __docPath = work / "doc/";
     __settingInfo.songsFolder = work / "songs/";
     // Game time stands still while the song is read and opened, however slow the machine.
-    driver.setBusyCheck([] { return engine::http::pendingCount() > 0 || Worker::anyBusy(); });
+    driver.setBusyCheck([] { return support::Driver::engineBusy() || Worker::anyBusy(); });
 }
 
 void PlayFolders::addSet(std::string_view beatmap, double songSeconds) const {
