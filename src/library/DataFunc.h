@@ -2,6 +2,7 @@
 // platform, and then keeps the music and play clock, the score caches, the downloads and the thumbnails going.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -98,6 +99,13 @@ private:
         int depth = 0;
         float delay = 0;
     };
+    /// A finished download whose archive a worker reads.
+    struct DownloadRead {
+        std::string url;
+        std::weak_ptr<QNAssetsManager> manager;  ///< That finished it, so that a later transfer is told from it.
+        std::optional<MusicInfo> row;            ///< Once read.
+        std::unique_ptr<Worker> worker;
+    };
 
     /// Stops the song, and the start of any song still on its way. Gives the number of the next start.
     int stopSong();
@@ -116,6 +124,9 @@ private:
 
     void rankingArrived(const ServerResult& result, const std::string& askedSet, const std::string& askedBeatmap);
     void startDownload(const std::string& url, MusicInfo& entry);
+    void downloadRead(const std::string& url, MusicInfo row);
+    /// Puts the read set in the list, unless its download was deleted meanwhile.
+    void listDownload(DownloadRead& read);
     void endDownload(const std::string& url);
     void updateAlbumImages();
     /// Decodes, scales and writes one thumbnail, on the loader's worker.
@@ -136,4 +147,5 @@ private:
     std::map<std::string, engine::Ref<RemoteImage>> albumImageLoaders;
     int albumImageCount = 0;
     std::map<std::string, std::unique_ptr<Worker::Busy>> albumImageWork_;  ///< Until each loader's answer is in.
+    std::deque<DownloadRead> downloadReads_;  ///< In the order in which the downloads ended.
 };

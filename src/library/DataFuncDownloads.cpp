@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "common/Common.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "library/DataFunc.h"
 #include "library/FolderParsingLayer.h"
 #include "library/MusicDownloadLayer.h"
@@ -94,16 +95,54 @@ void DataFunc::onSuccess(QNAssetsManager* manager) {
         endDownload(url);
         return;
     }
-    MusicInfo entry = queued->second;
+    FileInfoStruct file = queued->second.fileInfo;
     struct stat status {};
-    if (::stat(entry.fileInfo.fullnamepath.c_str(), &status) == 0) {
-        entry.fileInfo.size = status.st_size;
-        entry.fileInfo.ctime = static_cast<int>(status.st_mtime);
+    if (::stat(file.fullnamepath.c_str(), &status) == 0) {
+        file.size = status.st_size;
+        file.ctime = static_cast<int>(status.st_mtime);
+    }
+    // A large archive takes seconds to read, so a worker reads it, as the scan reads a set. Until it has, the tile
+    // stays at the end of its download.
+    FolderParsingLayer::Snapshot snapshot = FolderParsingLayer::Snapshot::take();
+    snapshot.downloading.erase(file.zipFileName);
+    const auto running = __settingInfo.assetsManagerList.find(url);
+    DownloadRead& read = downloadReads_.emplace_back();
+    read.url = url;
+    if (running != __settingInfo.assetsManagerList.end()) read.manager = running->second;
+    read.worker = std::make_unique<Worker>(
+        [this, self = self_, url, file, snapshot = std::move(snapshot)](const std::stop_token&) {
+            MusicInfo row = FolderParsingLayer::getUnZipFileList(file, false, snapshot);
+            engine::mainThread::post(
+                self, [this, url, row = std::move(row)]() mutable { downloadRead(url, std::move(row)); });
+        });
+}
+
+void DataFunc::downloadRead(const std::string& url, MusicInfo row) {
+    const auto read = std::ranges::find(downloadReads_, url, &DownloadRead::url);
+    if (read == downloadReads_.end()) return;
+    read->row = std::move(row);
+    // In the order in which the downloads ended.
+    while (!downloadReads_.empty() && downloadReads_.front().row) {
+        DownloadRead done = std::move(downloadReads_.front());
+        downloadReads_.pop_front();
+        listDownload(done);
+    }
+}
+
+void DataFunc::listDownload(DownloadRead& read) {
+    const std::string& url = read.url;
+    // Asked for again after the player deleted it while it was read: the new transfer goes on.
+    const auto running = __settingInfo.assetsManagerList.find(url);
+    if (running != __settingInfo.assetsManagerList.end() && running->second != read.manager.lock()) return;
+    const auto queued = __downloadMusicList.find(url);
+    if (queued == __downloadMusicList.end()) {
+        endDownload(url);
+        return;
     }
     __arrMusicListBtn.erase(url);
     __downloadMusicList.erase(queued);
 
-    MusicInfo row = FolderParsingLayer::getUnZipFileList(entry.fileInfo, false);
+    MusicInfo& row = *read.row;
     row.fileInfo.folderType = FolderType::Songs;
     // The same address again replaces its archive, and so its row.
     auto& list = __musicPlayer.musicList;

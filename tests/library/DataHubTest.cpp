@@ -773,3 +773,36 @@ TEST_F(DataHub, ARandomPickWithoutAPictureGivesWayToAnotherBeforeAnythingShows) 
     ASSERT_TRUE(driver.runUntil([&] { return delegate.songsStarted > 0; }, 2));
     EXPECT_EQ(shownBackground(hub), "800x450");
 }
+
+TEST_F(DataHub, AFinishedDownloadIsReadBeforeTheMainThreadListsItsSet) {
+    DataFunc* hub = makeHub();
+    const auto finish = [&](const std::string& setId) {
+        const std::string name = setId + ".osz";
+        const std::string url = "http://127.0.0.1:9/" + name;
+        MusicInfo& entry = __downloadMusicList[url];
+        entry.status = STATUS_DOWNLOADING;
+        entry.fileInfo = {.zipFilePath = folders.songs(),
+                          .zipFileName = name,
+                          .fullnamepath = folders.archive(name, {{"map.osu", Osu{.setId = setId}.text()}})};
+        QNAssetsManager manager(url, folders.songs(), name);
+        manager.key = url;
+        hub->onSuccess(&manager);
+        return url;
+    };
+    const std::string kept = finish("402");
+    const std::string deleted = finish("403");
+    ASSERT_TRUE(__downloadMusicList.contains(kept)) << "the archive is read on the main thread";
+    EXPECT_THAT(__musicPlayer.musicList, ::testing::IsEmpty());
+
+    // The player deletes one while it is read.
+    __downloadMusicList.erase(deleted);
+    ASSERT_TRUE(driver.waitUndelivered([] { return !Worker::anyBusy(); }));
+    // Read already: the main thread reads nothing.
+    std::filesystem::remove(folders.songs() + "402.osz");
+    driver.step();
+    EXPECT_FALSE(__downloadMusicList.contains(kept));
+    ASSERT_EQ(__musicPlayer.musicList.size(), 1u) << "only the download that was not deleted is listed";
+    EXPECT_EQ(__musicPlayer.musicList[0].setID, "402");
+    EXPECT_EQ(__musicPlayer.musicList[0].status, STATUS_PLAYABLE);
+    EXPECT_EQ(__musicPlayer.musicList[0].fileInfo.folderType, FolderType::Songs);
+}
