@@ -4,10 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <chrono>
 #include <filesystem>
 #include <random>
-#include <thread>
 
 #include "Figures.h"
 #include "app/Globals.h"
@@ -28,21 +26,8 @@ constexpr int kRuns = 9;
 constexpr double kFrame = 1.0 / 60;
 constexpr double kTick = 0.2;  ///< The data hub's thumbnail tick, in seconds.
 
-template <class Work>
-double cpuMs(Work work) {
-    const double start = bench::threadCpuMs();
-    work();
-    return bench::threadCpuMs() - start;
-}
-
-/// Lets the workers run, without taking their answers.
-template <class Condition>
-void waitFor(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!condition() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
+using bench::cpuMs;
+using bench::waitFor;
 
 /// A background as a player's set has one: smooth light under fine grain, which is what costs a JPEG decoder.
 std::string photoJpeg(const std::string& folder) {

@@ -19,6 +19,10 @@ bool add(Figure figure);
 
 /// The calling thread's processor time so far, in milliseconds.
 double threadCpuMs();
+/// The calling thread's processor time that the work takes, in milliseconds.
+double cpuMs(const std::function<void()>& work);
+/// Lets other threads run until the condition holds, for a minute at most, without taking what they post.
+void waitFor(const std::function<bool()>& condition);
 /// The middle one of these figures; 0 for none.
 double median(std::vector<double> values);
 /// The median of so many runs, in milliseconds of the calling thread's processor time.

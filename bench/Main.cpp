@@ -1,9 +1,11 @@
 // Prints "name<TAB>value<TAB>budget" for each figure, and fails when one is over its budget. Arguments pick the
 // figures whose names contain any of them.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "Figures.h"
@@ -36,6 +38,19 @@ double medianOfRuns(int runs, clockid_t clock, const std::function<void()>& run)
 
 double threadCpuMs() {
     return clockMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+double cpuMs(const std::function<void()>& work) {
+    const double start = threadCpuMs();
+    work();
+    return threadCpuMs() - start;
+}
+
+void waitFor(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!condition() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 double median(std::vector<double> values) {
