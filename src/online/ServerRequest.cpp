@@ -12,6 +12,8 @@ using namespace engine;
 namespace {
 
 constexpr int kTimeout = 10;
+/// The reason of a failed request that the server could not write down.
+constexpr char kStorageError[] = "storage error";
 
 std::string loginId(const UserInfo& user) {
     switch (__settingInfo.loginType) {
@@ -44,7 +46,10 @@ ServerResult interpret(const CURLResponse& response) {
     if (response.body.empty()) return {"result_data_not_found", response.status};
 
     const Json::Value answer = CommonFunc::stringToJson(CommonFunc::decrypt(response.body));
-    if (json::getString(answer, "responseCode") != "SUCCESS") return {"result_data_failure", response.status};
+    if (json::getString(answer, "responseCode") != "SUCCESS") {
+        const bool notStored = json::getString(answer, "reason") == kStorageError;
+        return {notStored ? kResultNotStored : "result_data_failure", response.status};
+    }
     return {"", response.status, true, keyedById(json::get(answer, "data"))};
 }
 

@@ -1,6 +1,6 @@
 // The one client of the game server (docs/protocol.md). It shows nothing: a request goes out at once, and its result
-// reaches the callback a frame after the answer. Only a run's result is tried again: one that got no answer waits in a
-// file until the server next answers.
+// reaches the callback a frame after the answer. Only a run's result is tried again: one that got no answer, or that
+// the server could not store, waits in a file until the server next answers.
 #pragma once
 
 #include <json/value.h>
@@ -13,9 +13,13 @@
 
 struct UserInfo;
 
+/// The error of a failed request that the server could not write down; it has undone all of it.
+inline constexpr char kResultNotStored[] = "result_not_stored";
+
 struct ServerResult {
-    std::string error;  ///< "result_status_error", "result_data_not_found" or "result_data_failure".
-    int status = 0;     ///< Of HTTP; -1 when no answer arrived.
+    /// "result_status_error", "result_data_not_found", "result_data_failure" or kResultNotStored.
+    std::string error;
+    int status = 0;  ///< Of HTTP; -1 when no answer arrived.
     bool success = false;
     Json::Value data;  ///< The elements of the answer's "data", by their "id" or else their "name".
 };
@@ -69,7 +73,7 @@ private:
     /// The form field that carries a request's text, encrypted.
     static std::string requestBody(const std::string& text);
     void post(const std::string& url, const char* procType, const std::string& members, Receiver receiver);
-    /// Sends a result report, and keeps it for later when no answer comes.
+    /// Sends a result report, and keeps it for later when no answer comes or the server could not store it.
     void sendResult(const std::string& text, Receiver receiver);
     /// Sends the oldest waiting report of the player logged in, unless one is on its way.
     void resendQueuedResult();

@@ -1,7 +1,8 @@
-// Result reports that got no answer. They wait in a small file of the temporary folder, as the texts that went out, and
-// go again one at a time, oldest first, whenever the server answers anything. Each carries the id that it was first
-// sent with, so the server counts a report once even when only its answer was lost. A report belongs to the player
-// whose ids its text carries: it goes again only while that player is logged in, and its answer changes no one else.
+// Result reports that got no answer, or that the server could not store. They wait in a small file of the temporary
+// folder, as the texts that went out, and go again one at a time, oldest first, whenever the server answers anything.
+// Each carries the id that it was first sent with, so the server counts a report once even when only its answer was
+// lost. A report belongs to the player whose ids its text carries: it goes again only while that player is logged in,
+// and its answer changes no one else.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,11 @@ constexpr std::size_t kMostQueuedResults = 100;
 
 std::string queuePath() {
     return jsonCachePath(kResultQueueFile);
+}
+
+/// The server never heard the report, or could not store it: either way it has counted nothing of it.
+bool isUncounted(const ServerResult& result) {
+    return result.status == kNoAnswer || result.error == kResultNotStored;
 }
 
 bool isResultReport(const Json::Value& entry) {
@@ -99,7 +105,7 @@ void ServerRequest::sendResult(const std::string& text, Receiver receiver) {
     // The caller's target is kept alive until the result, as every request keeps it.
     const engine::Ref<engine::Object> target = receiver.target();
     auto answered = [text, target, caller = whileInScene(std::move(receiver))](const ServerResult& result) {
-        if (result.status == kNoAnswer) keep(text);
+        if (isUncounted(result)) keep(text);
         caller(result);
     };
     requestURL(reportUrl(), requestBody(text), {this, std::move(answered)});
@@ -116,7 +122,7 @@ void ServerRequest::resendQueuedResult() {
     resending_ = underWay;
     auto answered = [this, text = *next, underWay](const ServerResult& result) {
         if (resending_.lock() == underWay) resending_.reset();
-        if (result.status == kNoAnswer) return;
+        if (isUncounted(result)) return;
         // The player may have changed meanwhile; the answer is the record of the one who played.
         const bool theirs = Player(text).isLoggedIn();
         const Json::Value* answer = theirs ? takeResultAnswer(result, *__userInfo) : resultAnswer(result);

@@ -197,6 +197,8 @@ TEST_F(ServerRequestTest, EveryFailedAnswerGivesAFailedResultWithoutData) {
         {{.body = "[\"SUCCESS\"]"}, "result_data_failure"},
         {{.body = "{\"responseCode\":\"SUCCESS\",\"data\":[{\"id\":\"a\"}"}, "result_data_failure"},
         {{.body = "stdClass Object ( [responseCode] => SUCCESS )"}, "result_data_failure"},
+        {{.body = R"({"responseCode": "FAILURE", "reason": "unreadable request"})"}, "result_data_failure"},
+        {{.body = R"({"responseCode": "FAILURE", "reason": "storage error"})"}, kResultNotStored},
     };
     for (const auto& [reply, error] : cases) {
         const ServerResult result = answerTo(reply);
@@ -330,6 +332,46 @@ void queueReports(const OnlineWorld& world, const std::vector<std::string>& text
     Json::Value file(Json::arrayValue);
     for (const std::string& text : texts) file.append(text);
     support::writeFile(jsonCachePath(kResultQueueFile), CommonFunc::jsonToString(file));
+}
+
+constexpr char kNotStored[] = R"({"responseCode": "FAILURE", "reason": "storage error"})";
+
+TEST_F(ServerRequestTest, AResultThatTheServerCouldNotStoreWaitsLikeOneThatGotNoAnswer) {
+    playAs(7);
+    Json::Value args;
+    args["setID"] = "7";
+    // Only a server that could not store a report has counted nothing of it; a refusal would come again every time.
+    const struct {
+        std::string answer;
+        bool kept;
+    } answers[] = {
+        {R"({"responseCode": "FAILURE", "reason": "unreadable request"})", false},
+        {OnlineWorld::reply(R"([{"id": "reportGameResult", "result": "fail", "reason": "no such beatmap"}])"), false},
+        // Last, since any answer that comes as a success sends the waiting reports again.
+        {kNotStored, true},
+    };
+    std::vector<std::string> kept;
+    for (const auto& [answer, keep] : answers) {
+        web.on("/tamvelo/api/report.html", {.body = answer});
+        args["title"] = answer;
+        ServerRequest::getShared()->reportGameResult(args, catcher->receiver());
+        const std::string text = lastText();
+        if (keep) kept.push_back(text);
+        EXPECT_EQ(ServerRequest::queuedResults(), kept) << answer;
+    }
+
+    // Sent again while the server still cannot store it, it waits on; then it goes once more under its first id.
+    for (const std::string& answer :
+         {std::string(kNotStored), OnlineWorld::reply(R"([{"id": "reportGameResult", "result": "success"}])")}) {
+        web.on("/tamvelo/api/report.html", {.body = answer});
+        const std::size_t before = web.requests().size();
+        ServerRequest::getShared()->requestUserInfo("UserInfo", catcher->receiver());
+        ASSERT_TRUE(world.driver.runUntil([&] { return web.requests().size() >= before + 2; }, 5))
+            << "the report did not go again";
+        world.driver.run(0.5);
+        EXPECT_EQ(reportsFrom(web, world, before), kept);
+    }
+    EXPECT_TRUE(ServerRequest::queuedResults().empty());
 }
 
 TEST_F(ServerRequestTest, AResultWaitsForThePlayerWhoPlayedItAndChangesNoOneElse) {
