@@ -25,7 +25,8 @@ inline constexpr char kRobotoLight[] = "fonts/Roboto-Light.ttf";
 
 class Common {
 public:
-    // Stored settings. A missing key reads as "" or 0.
+    // Stored settings. A missing key reads as "" or 0. A value that the disk refuses holds for this run, is written
+    // again with the others (WaitingFiles.h), and the player hears of it.
     static void saveStringData(const std::string& key, const std::string& text);
     static void saveIntData(const std::string& key, int value);
     static std::string loadStringData(const std::string& key);
@@ -39,6 +40,7 @@ public:
     static Json::Value loadBackgroundMusicList();
     static bool saveDownloadMusic(const std::map<std::string, MusicInfo>& queue);
     static std::map<std::string, MusicInfo> loadDownloadMusic();
+    /// What the disk refuses waits in memory for room (WaitingFiles.h), and the player hears of it.
     static bool saveUserMusicScore(const Json::Value& scores);
     static Json::Value loadUserMusicScore();
     static bool saveMusicRank(const Json::Value& rankings);

@@ -4,6 +4,7 @@
 #include "common/Common.h"
 #include "common/CommonFunc.h"
 #include "common/Json.h"
+#include "common/WaitingFiles.h"
 #include "engine/core/Numbers.h"
 #include "engine/files/Store.h"
 
@@ -23,11 +24,11 @@ Json::Value readCache(const std::string& file) {
 }  // namespace
 
 void Common::saveStringData(const std::string& key, const std::string& text) {
-    engine::store::setString(key, text);
+    if (!engine::store::setString(key, text)) waitingFiles::refused(waitingFiles::kSettingNotSaved);
 }
 
 void Common::saveIntData(const std::string& key, int value) {
-    engine::store::setInt(key, value);
+    if (!engine::store::setInt(key, value)) waitingFiles::refused(waitingFiles::kSettingNotSaved);
 }
 
 std::string Common::loadStringData(const std::string& key) {
@@ -97,7 +98,9 @@ std::map<std::string, MusicInfo> Common::loadDownloadMusic() {
 }
 
 bool Common::saveUserMusicScore(const Json::Value& scores) {
-    return writeCache(kBestScoreFile, scores, __docPath);
+    // The best scores of runs cannot be made again: what the disk refuses waits for room.
+    return waitingFiles::write(jsonCachePath(kBestScoreFile), CommonFunc::jsonToString(scores),
+                               engine::files::Durability::Process, waitingFiles::kRunNotSaved);
 }
 
 Json::Value Common::loadUserMusicScore() {

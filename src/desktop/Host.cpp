@@ -4,6 +4,7 @@
 
 #include "app/AppConfig.h"
 #include "app/Globals.h"
+#include "common/WaitingFiles.h"
 #include "engine/core/Log.h"
 #include "engine/files/Files.h"
 #include "engine/scene/Director.h"
@@ -41,6 +42,9 @@ Host::Host(DataFolder folder, const Options& options, AppDelegate::SceneFactory 
 }
 
 Host::~Host() {
+    // A last try for what the disk refused, which goes with the game.
+    waitingFiles::writeAgain();
+    waitingFiles::forget();
     engine::Director::shared().shutDown();
     // The list cache is written behind the game's back; what is still on its way is on disk before the records go.
     FolderParsingLayer::flushMusicList();

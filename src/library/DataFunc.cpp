@@ -12,6 +12,7 @@
 #include "common/CommonFunc.h"
 #include "common/Json.h"
 #include "common/NativeCall.h"
+#include "common/WaitingFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Numbers.h"
 #include "library/FolderParsingLayer.h"
@@ -21,6 +22,10 @@ namespace {
 
 constexpr int kPurgeInterval = 604800;  ///< Seconds between two purges of the temporary folder.
 constexpr float kDownloadTick = 0.2f;
+/// Seconds: the player hears this soon of what the disk refused.
+constexpr float kNoticeTick = 0.25f;
+/// Seconds between two tries to write what the disk refused. Each try that fails leaves a line in the log.
+constexpr float kRewriteTick = 5;
 constexpr char kDefaultTheme[] = "pink";
 constexpr char kSongsBelowStorage[] = "/Tamvelo/songs/";
 
@@ -214,7 +219,26 @@ bool DataFunc::init() {
         __settingInfo.isTempRemoved = true;
     }
     showBackgroundImage(MusicInfo());  // The stage, until a set's own picture comes.
+    schedule({this, &DataFunc::tellOfWaitingFiles}, kNoticeTick);
+    schedule({this, &DataFunc::writeWaitingFiles}, kRewriteTick);
     return true;
+}
+
+void DataFunc::tellOfWaitingFiles(float) {
+    // Never over a run that is starting or under way: the player hears of it at the result, or when the run is paused.
+    const PlayState state = __gameInfo.playState;
+    const bool running =
+        state == PlayState::Initialised || state == PlayState::CountDown || state == PlayState::Playing;
+    if (__gameInfo.currentView == VIEW_GAME && running) return;
+    // The hub shows one alert at a time and drops a second: this one waits until the player has answered.
+    if (getParent() && getParent()->getChildByTag(TAG_ALERT_LAYER)) return;
+    if (const std::optional<std::string> notice = waitingFiles::takeNotice()) {
+        Common::notiAlert(NOTI_ALERT, Common::lang(*notice), TAG_ALERT_OK, TAG_CANCEL, false, false);
+    }
+}
+
+void DataFunc::writeWaitingFiles(float) {
+    waitingFiles::writeAgain();
 }
 
 void DataFunc::initData() {

@@ -72,6 +72,12 @@ public:
     void playBackgroundFirstAutoLoading(int attempt);
     void updateBackgroundMusic(float seconds);
 
+    // What the disk refused, as a full one does.
+    /// Tells the player of it once, between runs.
+    void tellOfWaitingFiles(float seconds);
+    /// Tries again to write it.
+    void writeWaitingFiles(float seconds);
+
     // Rankings and best scores.
     /// Its answer, or its failure, clears the ready screen's loading mark of that difficulty.
     void requestMusicScoreRank(const MusicInfo& set);

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Numbers.h"
 #include "engine/files/Files.h"
+#include "engine/files/Store.h"
 #include "engine/files/ZipArchive.h"
 #include "engine/net/HttpClient.h"
 #include "library/FolderParsingLayer.h"
@@ -69,7 +70,8 @@ void MusicDownloadLayer::returnCallFunc(const engine::Dictionary* answer) {
     Json::Value count;
     count["date"] = Common::getToday();
     count["cnt"] = engine::addSaturated(getTodayDownloadCnt(), 1);
-    Common::saveStringData(kCountKey, CommonFunc::jsonToString(count));
+    // The game's own count, not the player's setting: on a full disk the download itself tells of the disk.
+    engine::store::setString(kCountKey, CommonFunc::jsonToString(count));
     getTodayDownloadCnt();
 
     const std::string url = answer->getString("url");

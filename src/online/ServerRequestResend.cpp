@@ -1,8 +1,8 @@
 // Result reports that got no answer, or that the server could not store. They wait in a small file of the temporary
-// folder, as the texts that went out, and go again one at a time, oldest first, whenever the server answers anything.
-// Each carries the id that it was first sent with, so the server counts a report once even when only its answer was
-// lost. A report belongs to the player whose ids its text carries: it goes again only while that player is logged in,
-// and its answer changes no one else.
+// folder, as the texts that went out, or in memory while the disk refuses that file, and go again one at a time, oldest
+// first, whenever the server answers anything. Each carries the id that it was first sent with, so the server counts a
+// report once even when only its answer was lost. A report belongs to the player whose ids its text carries: it goes
+// again only while that player is logged in, and its answer changes no one else.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -12,6 +12,7 @@
 #include "common/Common.h"
 #include "common/CommonFunc.h"
 #include "common/Json.h"
+#include "common/WaitingFiles.h"
 #include "engine/core/Log.h"
 #include "engine/files/Files.h"
 #include "online/ServerRequest.h"
@@ -43,12 +44,14 @@ void writeQueue(const std::vector<std::string>& queue) {
     for (const std::string& text : queue) file.append(text);
     Common::createFolder(__docPath + kTempFolder);
     // A run cannot be played again, so the file must be on the disk.
-    engine::files::write(queuePath(), CommonFunc::jsonToString(file), engine::files::Durability::Power);
+    waitingFiles::write(queuePath(), CommonFunc::jsonToString(file), engine::files::Durability::Power,
+                        waitingFiles::kRunNotSaved);
 }
 
 /// A damaged file gives what can still be read of it, and is written again without the rest.
 std::vector<std::string> readQueue() {
-    const std::optional<std::string> bytes = engine::files::read(queuePath());
+    const std::string* unwritten = waitingFiles::waiting(queuePath());
+    const std::optional<std::string> bytes = unwritten ? *unwritten : engine::files::read(queuePath());
     if (!bytes) return {};
     const Json::Value file = CommonFunc::stringToJson(*bytes);
     std::vector<std::string> queue;

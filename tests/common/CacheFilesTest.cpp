@@ -7,6 +7,8 @@
 #include "common/Common.h"
 #include "common/CommonFunc.h"
 #include "common/Folder.h"
+#include "common/WaitingFiles.h"
+#include "support/base/FileSizeLimit.h"
 
 using testing::ElementsAre;
 using testing::Pair;
@@ -191,6 +193,37 @@ TEST(CacheFiles, SettingsOutliveTheProcess) {
     engine::store::close();
     EXPECT_EQ(Common::loadIntData("GAME_NOTE_SPEED"), 7);
     EXPECT_EQ(Common::loadStringData("LANG"), "eng");
+}
+
+TEST(CacheFiles, WhatAFullDiskRefusesWaitsForRoomAndThePlayerHearsOfItOnce) {
+    GameFolder folder;
+    Common::saveIntData("GAME_NOTE_SPEED", 3);
+    Json::Value scores;
+    scores["1"]["2"]["3"]["score"] = 900;
+    ASSERT_TRUE(Common::saveUserMusicScore(scores));
+    const std::string stored = folder.dir.read("tmp/userMusicScore.json");
+    {
+        const support::FileSizeLimit full(0);
+        scores["1"]["2"]["3"]["score"] = 950;
+        EXPECT_FALSE(Common::saveUserMusicScore(scores));
+        Common::saveIntData("GAME_NOTE_SPEED", 7);
+        EXPECT_EQ(waitingFiles::takeNotice(), std::string(waitingFiles::kRunNotSaved)) << "the first refusal is told";
+        // A later best takes the place of the one that waits; the tries in between say nothing more.
+        scores["1"]["2"]["3"]["score"] = 990;
+        EXPECT_FALSE(Common::saveUserMusicScore(scores));
+        EXPECT_FALSE(waitingFiles::writeAgain());
+        EXPECT_EQ(waitingFiles::takeNotice(), std::nullopt);
+    }
+    EXPECT_EQ(folder.dir.read("tmp/userMusicScore.json"), stored) << "the old file stands whole";
+    EXPECT_TRUE(waitingFiles::writeAgain());
+    EXPECT_EQ(Common::loadUserMusicScore()["1"]["2"]["3"]["score"], 990);
+    engine::store::close();
+    EXPECT_EQ(Common::loadIntData("GAME_NOTE_SPEED"), 7);
+
+    // The disk took everything: a refusal after that is news again.
+    const support::FileSizeLimit full(0);
+    Common::saveIntData("GAME_NOTE_SPEED", 5);
+    EXPECT_EQ(waitingFiles::takeNotice(), std::string(waitingFiles::kSettingNotSaved));
 }
 
 TEST(CacheFiles, TheUserRecordStartsFromWhatIsStored) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/Globals.h"
+#include "common/WaitingFiles.h"
 #include "engine/files/Files.h"
 #include "engine/files/Store.h"
 #include "support/base/TempDir.h"
@@ -16,6 +17,7 @@ struct GameFolder {
     }
     ~GameFolder() {
         engine::store::close();
+        waitingFiles::forget();
         resetGlobals();
     }
 

@@ -8,6 +8,7 @@
 #include "common/CacheFiles.h"
 #include "common/CommonFunc.h"
 #include "common/Json.h"
+#include "common/WaitingFiles.h"
 #include "engine/files/Files.h"
 #include "engine/net/HttpClient.h"
 #include "online/ServerRequest.h"
@@ -372,6 +373,30 @@ TEST_F(ServerRequestTest, AResultThatTheServerCouldNotStoreWaitsLikeOneThatGotNo
         EXPECT_EQ(reportsFrom(web, world, before), kept);
     }
     EXPECT_TRUE(ServerRequest::queuedResults().empty());
+}
+
+TEST_F(ServerRequestTest, AResultWaitsInMemoryWhileItsFileCannotBeWritten) {
+    playAs(7);
+    // A folder in the file's place: no write can take it.
+    const std::string file = jsonCachePath(kResultQueueFile);
+    std::filesystem::create_directories(file);
+    web.on("/tamvelo/api/report.html", {.body = kNotStored});
+    ServerRequest::getShared()->reportGameResult(Json::Value(), catcher->receiver());
+    const std::vector<std::string> lost{lastText()};
+    EXPECT_EQ(ServerRequest::queuedResults(), lost);
+
+    // It goes again from memory when the server next answers, and is counted.
+    web.on("/tamvelo/api/report.html",
+           {.body = OnlineWorld::reply(R"([{"id": "reportGameResult", "result": "success"}])")});
+    const std::size_t before = web.requests().size();
+    ServerRequest::getShared()->requestUserInfo("UserInfo", catcher->receiver());
+    ASSERT_TRUE(world.driver.runUntil([] { return ServerRequest::queuedResults().empty(); }, 5));
+    EXPECT_EQ(reportsFrom(web, world, before), lost);
+
+    // Room again: the next try writes the file as it now stands.
+    std::filesystem::remove(file);
+    EXPECT_TRUE(waitingFiles::writeAgain());
+    EXPECT_EQ(parse(support::readFile(file)), Json::Value(Json::arrayValue));
 }
 
 TEST_F(ServerRequestTest, AResultWaitsForThePlayerWhoPlayedItAndChangesNoOneElse) {

@@ -83,15 +83,24 @@ int getInt(const std::string& key) {
     return value;
 }
 
-void setString(const std::string& key, const std::string& value) {
+bool setString(const std::string& key, const std::string& value) {
     auto& store = open();
-    if (store.saved && getString(key) == value) return;
+    if (store.saved && getString(key) == value) return true;
     store.values[key] = value;
     store.saved = files::write(store.path, format(store.values), files::Durability::Power);
+    return store.saved;
 }
 
-void setInt(const std::string& key, int value) {
-    setString(key, std::to_string(value));
+bool setInt(const std::string& key, int value) {
+    return setString(key, std::to_string(value));
+}
+
+bool flush() {
+    // A closed store holds nothing that is not in its file.
+    auto& store = immortal<OpenStore>();
+    if (store.saved || store.path.empty()) return true;
+    store.saved = files::write(store.path, format(store.values), files::Durability::Power);
+    return store.saved;
 }
 
 void close() {

@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "common/Common.h"
 #include "common/CommonFunc.h"
+#include "common/WaitingFiles.h"
 #include "engine/net/Bridge.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
@@ -85,6 +86,7 @@ OnlineWorld::OnlineWorld(const Driver::Options& options)
 }
 
 OnlineWorld::~OnlineWorld() {
+    waitingFiles::forget();
     appConfig() = AppConfig();
 }
 
